@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/Cursor.h"
+#include "data/Query.h"
+#include "data/Statement.h"
+
+#include <memory>
+
+namespace zorv {
+
+// The one database connection of a run. The engine stays behind this interface:
+// forms and recordsets never see engine specifics such as row identities.
+// Every call throws DbError with the engine's message on failure.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    virtual std::unique_ptr<Cursor> open(const Query& query) = 0;
+    // Appends a row; returns its row key.
+    virtual Value insert(const QString& table, const QStringList& columns, const QList<Value>& values) = 0;
+    virtual void updateRow(const QString& table, const Value& rowKey, const QStringList& columns,
+                           const QList<Value>& values) = 0;
+    virtual void deleteRow(const QString& table, const Value& rowKey) = 0;
+    // Runs a statement that returns no rows; returns the number of rows changed.
+    virtual qint64 execute(const Statement& statement) = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+};
+
+} // namespace zorv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace zorv {
+
+// Where the database is and how it is keyed.
+// Path: --db PATH, else ZORV_DB, else JsbDb.db in the current directory.
+// Key: the [database] key of the settings file named by ZORV_CONFIG, else of the
+// zorv.conf next to the program. The key is never logged or shown.
+struct DatabaseSettings {
+    QString path;
+    QString key;
+    QString error; // why the settings are unusable; empty when they are fine
+
+    bool ok() const { return error.isEmpty(); }
+
+    static DatabaseSettings resolve(const QStringList& arguments,
+                                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                                    const QString& programDir = QString());
+    static QString defaultPath() { return QStringLiteral("JsbDb.db"); }
+};
+
+} // namespace zorv

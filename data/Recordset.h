@@ -1,0 +1,68 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace zorv {
+
+// What a form does with a result: open it on a query, test for no rows, walk it,
+// read and write columns by name, append, delete the current row, close.
+// Rows are read as they are walked, so a large result costs no more memory than a row.
+class Recordset {
+public:
+    explicit Recordset(Connection& db);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Runs the query; the first row (if any) becomes current. An open recordset is closed first.
+    void open(const Query& query);
+    void close();
+    bool isOpen() const { return m_cursor != nullptr; }
+
+    // True right after opening a result without rows (BOF and EOF both true).
+    bool isEmpty() const { return m_bof && m_eof; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void moveFirst();
+    void moveNext();
+
+    // Reads a column of the current row by name.
+    Value collect(const QString& column) const;
+    // Writes a column of the current (or new) row; stored by update().
+    void putCollect(const QString& column, const Value& value);
+    // Starts a new row; update() appends it.
+    void addNew();
+    // Stores what putCollect wrote: appends the new row or changes the current one.
+    void update();
+    // Deletes the current row at once.
+    void deleteCurrent();
+
+    const QStringList& columns() const;
+    Connection& connection() const { return m_db; }
+
+private:
+    void fetch();
+    int columnIndex(const QString& column) const;
+    void requireRow() const;
+    const QString& requireTable() const;
+
+    Connection& m_db;
+    std::unique_ptr<Cursor> m_cursor;
+    Query m_query = Query::select(QString());
+    QHash<QString, int> m_index;
+    QList<Value> m_row;
+    Value m_rowKey;
+    QHash<int, Value> m_pending;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_adding = false;
+    bool m_deleted = false;
+};
+
+} // namespace zorv
