@@ -61,6 +61,7 @@ private:
     QHash<int, Value> m_pending;
     bool m_bof = true;
     bool m_eof = true;
+    bool m_atFirst = false;
     bool m_adding = false;
     bool m_deleted = false;
 };

@@ -1,0 +1,163 @@
+#include "data/Recordset.h"
+
+#include "data/DbError.h"
+
+namespace zorv {
+
+Recordset::Recordset(Connection& db) : m_db(db) {}
+
+Recordset::~Recordset() = default;
+
+void Recordset::open(const Query& query) {
+    close();
+    m_query = query;
+    m_cursor = m_db.open(query);
+    const QStringList& cols = m_cursor->columns();
+    m_index.clear();
+    m_index.reserve(cols.size());
+    // The first of two equally named columns wins, as a lookup by name finds it first.
+    for (int i = cols.size() - 1; i >= 0; --i)
+        m_index.insert(cols.at(i), i);
+    fetch();
+    m_bof = m_eof;
+    m_atFirst = true;
+}
+
+void Recordset::close() {
+    m_cursor.reset();
+    m_row.clear();
+    m_pending.clear();
+    m_rowKey = Value();
+    m_bof = m_eof = true;
+    m_adding = m_deleted = false;
+}
+
+void Recordset::fetch() {
+    m_pending.clear();
+    m_adding = m_deleted = false;
+    if (!m_cursor->next()) {
+        m_eof = true;
+        m_row.clear();
+        m_rowKey = Value();
+        return;
+    }
+    m_eof = false;
+    const int n = static_cast<int>(m_cursor->columns().size());
+    m_row.resize(n);
+    for (int i = 0; i < n; ++i)
+        m_row[i] = m_cursor->value(i);
+    m_rowKey = m_cursor->rowKey();
+}
+
+void Recordset::moveFirst() {
+    if (!isOpen())
+        throw DbError(QStringLiteral("The recordset is closed."));
+    // Still on the first row: nothing to run again.
+    if (m_atFirst)
+        return;
+    const Query q = m_query;
+    open(q);
+}
+
+void Recordset::moveNext() {
+    if (!isOpen())
+        throw DbError(QStringLiteral("The recordset is closed."));
+    if (m_eof)
+        throw DbError(QStringLiteral("There is no current row: the end of the result was reached."));
+    m_bof = false;
+    m_atFirst = false;
+    fetch();
+}
+
+const QStringList& Recordset::columns() const {
+    static const QStringList none;
+    return m_cursor ? m_cursor->columns() : none;
+}
+
+int Recordset::columnIndex(const QString& column) const {
+    const auto it = m_index.constFind(column);
+    if (it == m_index.constEnd())
+        throw DbError(QStringLiteral("No column named %1 in the result.").arg(column));
+    return it.value();
+}
+
+void Recordset::requireRow() const {
+    if (!isOpen())
+        throw DbError(QStringLiteral("The recordset is closed."));
+    if (m_adding)
+        return;
+    if (m_eof)
+        throw DbError(QStringLiteral("There is no current row."));
+    if (m_deleted)
+        throw DbError(QStringLiteral("The current row has been deleted."));
+}
+
+const QString& Recordset::requireTable() const {
+    if (m_query.writableTable().isEmpty())
+        throw DbError(QStringLiteral("The result cannot be changed: it is not read from a single table."));
+    return m_query.writableTable();
+}
+
+Value Recordset::collect(const QString& column) const {
+    requireRow();
+    const int i = columnIndex(column);
+    const auto pending = m_pending.constFind(i);
+    if (pending != m_pending.constEnd())
+        return pending.value();
+    return m_adding ? Value() : m_row.at(i);
+}
+
+void Recordset::putCollect(const QString& column, const Value& value) {
+    requireRow();
+    requireTable();
+    m_pending.insert(columnIndex(column), value);
+}
+
+void Recordset::addNew() {
+    if (!isOpen())
+        throw DbError(QStringLiteral("The recordset is closed."));
+    requireTable();
+    m_pending.clear();
+    m_adding = true;
+}
+
+void Recordset::update() {
+    requireRow();
+    const QString& table = requireTable();
+    QStringList names;
+    QList<Value> values;
+    const QStringList& cols = columns();
+    // Columns in result order: the statement text is then the same for every row.
+    for (int i = 0; i < cols.size(); ++i) {
+        const auto it = m_pending.constFind(i);
+        if (it != m_pending.constEnd()) {
+            names.append(cols.at(i));
+            values.append(it.value());
+        }
+    }
+    if (m_adding) {
+        m_rowKey = m_db.insert(table, names, values);
+        m_row = QList<Value>(cols.size());
+        m_adding = false;
+        m_eof = false;
+    } else {
+        m_db.updateRow(table, m_rowKey, names, values);
+    }
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        m_row[it.key()] = it.value();
+    m_pending.clear();
+}
+
+void Recordset::deleteCurrent() {
+    requireRow();
+    const QString& table = requireTable();
+    if (m_adding) { // nothing stored yet: just drop the new row
+        m_adding = false;
+        m_pending.clear();
+        return;
+    }
+    m_db.deleteRow(table, m_rowKey);
+    m_deleted = true;
+}
+
+} // namespace zorv

@@ -1,0 +1,52 @@
+#include "data/SqliteCursor.h"
+
+#include "data/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+namespace zorv {
+
+SqliteCursor::SqliteCursor(SqliteConnection& db, QString sql, sqlite3_stmt* stmt, bool withRowKey)
+    : m_db(db), m_sql(std::move(sql)), m_stmt(stmt), m_offset(withRowKey ? 1 : 0) {
+    const int n = sqlite3_column_count(m_stmt);
+    for (int i = m_offset; i < n; ++i)
+        m_columns.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+}
+
+SqliteCursor::~SqliteCursor() {
+    m_db.release(m_sql, m_stmt);
+}
+
+bool SqliteCursor::next() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_db.fail();
+}
+
+Value SqliteCursor::columnValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return Value(static_cast<qint64>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL:
+        return Value();
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+    }
+    }
+}
+
+Value SqliteCursor::value(int column) const {
+    return columnValue(m_stmt, column + m_offset);
+}
+
+Value SqliteCursor::rowKey() const {
+    return m_offset ? columnValue(m_stmt, 0) : Value();
+}
+
+} // namespace zorv
