@@ -12,6 +12,8 @@ public:
     virtual ~Cursor() = default;
     // The result's column names, in the order of the result.
     virtual const QStringList& columns() const = 0;
+    // The index of the first column with that name, or -1.
+    virtual int columnIndex(const QString& name) const = 0;
     // Steps to the next row; false once there is none. Throws DbError.
     virtual bool next() = 0;
     virtual Value value(int column) const = 0;

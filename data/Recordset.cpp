@@ -12,12 +12,6 @@ void Recordset::open(const Query& query) {
     close();
     m_query = query;
     m_cursor = m_db.open(query);
-    const QStringList& cols = m_cursor->columns();
-    m_index.clear();
-    m_index.reserve(cols.size());
-    // The first of two equally named columns wins, as a lookup by name finds it first.
-    for (int i = cols.size() - 1; i >= 0; --i)
-        m_index.insert(cols.at(i), i);
     fetch();
     m_bof = m_eof;
     m_atFirst = true;
@@ -41,12 +35,14 @@ void Recordset::fetch() {
         m_rowKey = Value();
         return;
     }
+    // Cells are read from the cursor when asked for; only a changed row is kept here.
     m_eof = false;
-    const int n = static_cast<int>(m_cursor->columns().size());
-    m_row.resize(n);
-    for (int i = 0; i < n; ++i)
-        m_row[i] = m_cursor->value(i);
+    m_row.clear();
     m_rowKey = m_cursor->rowKey();
+}
+
+Value Recordset::cell(int column) const {
+    return m_row.isEmpty() ? m_cursor->value(column) : m_row.at(column);
 }
 
 void Recordset::moveFirst() {
@@ -75,10 +71,10 @@ const QStringList& Recordset::columns() const {
 }
 
 int Recordset::columnIndex(const QString& column) const {
-    const auto it = m_index.constFind(column);
-    if (it == m_index.constEnd())
+    const int i = m_cursor->columnIndex(column);
+    if (i < 0)
         throw DbError(QStringLiteral("No column named %1 in the result.").arg(column));
-    return it.value();
+    return i;
 }
 
 void Recordset::requireRow() const {
@@ -104,7 +100,7 @@ Value Recordset::collect(const QString& column) const {
     const auto pending = m_pending.constFind(i);
     if (pending != m_pending.constEnd())
         return pending.value();
-    return m_adding ? Value() : m_row.at(i);
+    return m_adding ? Value() : cell(i);
 }
 
 void Recordset::putCollect(const QString& column, const Value& value) {
@@ -142,6 +138,11 @@ void Recordset::update() {
         m_eof = false;
     } else {
         m_db.updateRow(table, m_rowKey, names, values);
+        if (m_row.isEmpty()) {
+            m_row.reserve(cols.size());
+            for (int i = 0; i < cols.size(); ++i)
+                m_row.append(m_cursor->value(i));
+        }
     }
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
         m_row[it.key()] = it.value();

@@ -48,6 +48,7 @@ public:
 
 private:
     void fetch();
+    Value cell(int column) const;
     int columnIndex(const QString& column) const;
     void requireRow() const;
     const QString& requireTable() const;
@@ -55,8 +56,7 @@ private:
     Connection& m_db;
     std::unique_ptr<Cursor> m_cursor;
     Query m_query = Query::select(QString());
-    QHash<QString, int> m_index;
-    QList<Value> m_row;
+    QList<Value> m_row; // the current row once it was changed or added; else read from the cursor
     Value m_rowKey;
     QHash<int, Value> m_pending;
     bool m_bof = true;

@@ -83,6 +83,19 @@ void SqliteConnection::release(const QString& sql, sqlite3_stmt* stmt) {
         m_cache.insert(sql, stmt);
 }
 
+std::shared_ptr<const SqliteColumns> SqliteConnection::columnsOf(const QString& sql, sqlite3_stmt* stmt,
+                                                                 bool withRowKey) {
+    auto& columns = m_columns[sql];
+    if (!columns) {
+        if (m_columns.size() > kCacheLimit) {
+            m_columns.clear();
+            return columnsOf(sql, stmt, withRowKey);
+        }
+        columns = SqliteCursor::readColumns(stmt, withRowKey);
+    }
+    return columns;
+}
+
 void SqliteConnection::bind(sqlite3_stmt* stmt, const QList<Value>& values) const {
     if (sqlite3_bind_parameter_count(stmt) != values.size())
         throw DbError(QStringLiteral("the statement takes %1 values, %2 were given")
@@ -134,7 +147,8 @@ std::unique_ptr<Cursor> SqliteConnection::open(const Query& query) {
         release(s.sql, stmt);
         throw;
     }
-    return std::make_unique<SqliteCursor>(*this, s.sql, stmt, writable);
+    auto columns = columnsOf(s.sql, stmt, writable);
+    return std::make_unique<SqliteCursor>(*this, std::move(s.sql), stmt, std::move(columns), writable);
 }
 
 Value SqliteConnection::insert(const QString& table, const QStringList& columns, const QList<Value>& values) {

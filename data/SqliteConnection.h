@@ -12,6 +12,8 @@ struct sqlite3_stmt;
 
 namespace zorv {
 
+struct SqliteColumns;
+
 // The connection over SQLCipher: an encrypted SQLite file opened with a key.
 class SqliteConnection final : public Connection {
 public:
@@ -37,6 +39,8 @@ public:
     // Used by the cursors: borrow a prepared statement for the text and give it back.
     sqlite3_stmt* acquire(const QString& sql);
     void release(const QString& sql, sqlite3_stmt* stmt);
+    // The result columns of a select text, read once per text.
+    std::shared_ptr<const SqliteColumns> columnsOf(const QString& sql, sqlite3_stmt* stmt, bool withRowKey);
     [[noreturn]] void fail() const;
     sqlite3* handle() const { return m_db; }
 
@@ -48,6 +52,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QHash<QString, sqlite3_stmt*> m_cache;
+    QHash<QString, std::shared_ptr<const SqliteColumns>> m_columns;
 };
 
 } // namespace zorv

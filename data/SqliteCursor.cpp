@@ -6,11 +6,20 @@
 
 namespace zorv {
 
-SqliteCursor::SqliteCursor(SqliteConnection& db, QString sql, sqlite3_stmt* stmt, bool withRowKey)
-    : m_db(db), m_sql(std::move(sql)), m_stmt(stmt), m_offset(withRowKey ? 1 : 0) {
-    const int n = sqlite3_column_count(m_stmt);
-    for (int i = m_offset; i < n; ++i)
-        m_columns.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+SqliteCursor::SqliteCursor(SqliteConnection& db, QString sql, sqlite3_stmt* stmt,
+                           std::shared_ptr<const SqliteColumns> columns, bool withRowKey)
+    : m_db(db), m_sql(std::move(sql)), m_stmt(stmt), m_offset(withRowKey ? 1 : 0), m_columns(std::move(columns)) {}
+
+std::shared_ptr<const SqliteColumns> SqliteCursor::readColumns(sqlite3_stmt* stmt, bool withRowKey) {
+    auto columns = std::make_shared<SqliteColumns>();
+    const int offset = withRowKey ? 1 : 0;
+    const int n = sqlite3_column_count(stmt);
+    for (int i = offset; i < n; ++i)
+        columns->names.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+    // The first of two equally named columns wins, as a lookup by name finds it first.
+    for (int i = int(columns->names.size()) - 1; i >= 0; --i)
+        columns->index.insert(columns->names.at(i), i);
+    return columns;
 }
 
 SqliteCursor::~SqliteCursor() {

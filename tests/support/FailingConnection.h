@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/Connection.h"
+
+// Forwards to a real connection and fails the n-th write (insert, row update, row
+// delete or statement) with a DbError, to show that an action leaves nothing behind.
+class FailingConnection final : public zorv::Connection {
+public:
+    explicit FailingConnection(zorv::Connection& real) : m_real(real) {}
+
+    // Fail the n-th write from now on (1 = the next one); 0 never fails.
+    void failWrite(int n) {
+        m_failAt = n;
+        m_writes = 0;
+    }
+    int writes() const { return m_writes; }
+    static QString message() { return QStringLiteral("injected failure"); }
+
+    std::unique_ptr<zorv::Cursor> open(const zorv::Query& query) override { return m_real.open(query); }
+    zorv::Value insert(const QString& table, const QStringList& columns, const QList<zorv::Value>& values) override;
+    void updateRow(const QString& table, const zorv::Value& rowKey, const QStringList& columns,
+                   const QList<zorv::Value>& values) override;
+    void deleteRow(const QString& table, const zorv::Value& rowKey) override;
+    qint64 execute(const zorv::Statement& statement) override;
+    void begin() override { m_real.begin(); }
+    void commit() override { m_real.commit(); }
+    void rollback() override { m_real.rollback(); }
+    bool inTransaction() const override { return m_real.inTransaction(); }
+
+private:
+    void countWrite();
+
+    zorv::Connection& m_real;
+    int m_failAt = 0;
+    int m_writes = 0;
+};
