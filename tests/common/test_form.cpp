@@ -1,0 +1,219 @@
+#include "suites.h"
+
+#include "data/DbError.h"
+#include "data/Query.h"
+#include "data/Recordset.h"
+#include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/TestDatabase.h"
+#include "ui/common/Fields.h"
+#include "ui/common/Form.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using zorv::Query;
+using zorv::Recordset;
+using zorv::test::MessageBoxAnswerer;
+
+namespace {
+
+class ProbeForm : public zorv::Form {
+public:
+    using Form::Form;
+    using Form::addRecordset;
+    using Form::setDialogKeys;
+};
+
+void appendRoom(Recordset& rs, const QString& building, const QString& room)
+{
+    rs.open(Query::table(u"RoomClear"_s));
+    rs.addNew();
+    rs.putCollect(u"栋号"_s, building);
+    rs.putCollect(u"房间号码"_s, room);
+    rs.putCollect(u"是否入住"_s, u"否"_s);
+    rs.update();
+}
+
+} // namespace
+
+class TestForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void window();
+    void enterAndEscape_data();
+    void enterAndEscape();
+    void actionCommits();
+    void failedActionRollsBack();
+    void otherFailuresRollBackToo();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ProbeForm> m_form;
+};
+
+void TestForm::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_form = std::make_unique<ProbeForm>(m_db->connection(), u"CSetRoomDialog"_s, u"房间基本信息录入"_s, nullptr);
+}
+
+void TestForm::cleanup()
+{
+    m_form.reset();
+    m_db.reset();
+}
+
+void TestForm::window()
+{
+    QCOMPARE(m_form->objectName(), u"CSetRoomDialog"_s);
+    QCOMPARE(m_form->windowTitle(), u"房间基本信息录入"_s);
+    QCOMPARE(&m_form->db(), &m_db->connection());
+    QVERIFY(!m_form->isModal());
+    QVERIFY(m_form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+
+    // The close box hides the form and keeps what it holds.
+    QLineEdit* edit = zorv::Fields::textEdit(m_form.get(), u"1000"_s, 20, u"1"_s);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    const QPointer<QWidget> alive(m_form.get());
+    QVERIFY(m_form->close());
+    QVERIFY(alive);
+    QVERIFY(m_form->isHidden());
+    m_form->show();
+    QCOMPARE(edit->text(), u"1"_s);
+}
+
+void TestForm::enterAndEscape_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("focusOnButton");
+    QTest::addColumn<bool>("hides");
+
+    for (const bool onButton : {false, true}) {
+        const char* where = onButton ? "on button" : "on edit";
+        QTest::addRow("swallowed return %s", where) << false << Qt::Key_Return << onButton << false;
+        QTest::addRow("swallowed enter %s", where) << false << Qt::Key_Enter << onButton << false;
+        QTest::addRow("swallowed escape %s", where) << false << Qt::Key_Escape << onButton << false;
+        QTest::addRow("standard return %s", where) << true << Qt::Key_Return << onButton << true;
+        QTest::addRow("standard escape %s", where) << true << Qt::Key_Escape << onButton << true;
+    }
+}
+
+void TestForm::enterAndEscape()
+{
+    QFETCH(bool, standard);
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, focusOnButton);
+    QFETCH(bool, hides);
+
+    if (standard)
+        m_form->setDialogKeys(zorv::Form::DialogKeys::Standard);
+    QLineEdit* edit = zorv::Fields::textEdit(m_form.get(), u"1000"_s);
+    // A plain button, as a hand-made one would be: the form keeps it from taking Enter.
+    auto* button = new QPushButton(u"添 加"_s, m_form.get());
+    int presses = 0;
+    connect(button, &QPushButton::clicked, [&presses] { ++presses; });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QWidget* target = focusOnButton ? static_cast<QWidget*>(button) : edit;
+    target->setFocus();
+
+    QTest::keyClick(target, key);
+
+    QCOMPARE(presses, 0);
+    QCOMPARE(m_form->isVisible(), !hides);
+}
+
+void TestForm::actionCommits()
+{
+    Recordset& rooms = m_form->addRecordset();
+    Recordset& reader = m_form->addRecordset();
+    MessageBoxAnswerer answerer;
+
+    const bool ok = m_form->runAction([&] {
+        appendRoom(rooms, u"1"_s, u"108"_s);
+        reader.open(Query::table(u"RoomClear"_s));
+    });
+
+    QVERIFY(ok);
+    QVERIFY(answerer.records().isEmpty());
+    QVERIFY(!rooms.isOpen());
+    QVERIFY(!reader.isOpen());
+    QVERIFY(!m_db->connection().inTransaction());
+    QCOMPARE(m_db->column(u"select 房间号码 from RoomClear"_s), QStringList{u"108"_s});
+}
+
+void TestForm::failedActionRollsBack()
+{
+    // The engine's own text for the failing statement, as the message must carry it.
+    QString engineMessage;
+    try {
+        Recordset probe(m_db->connection());
+        probe.open(Query::table(u"NoSuchTable"_s));
+    } catch (const zorv::DbError& error) {
+        engineMessage = error.message();
+    }
+    QVERIFY(!engineMessage.isEmpty());
+
+    Recordset& rooms = m_form->addRecordset();
+    Recordset& other = m_form->addRecordset();
+    MessageBoxAnswerer answerer;
+    bool reachedEnd = false;
+
+    const bool ok = m_form->runAction([&] {
+        appendRoom(rooms, u"1"_s, u"108"_s);
+        appendRoom(rooms, u"1"_s, u"109"_s);
+        other.open(Query::table(u"RoomClear"_s));
+        other.open(Query::table(u"NoSuchTable"_s));
+        reachedEnd = true;
+    });
+
+    QVERIFY(!ok);
+    QVERIFY(!reachedEnd);
+    QCOMPARE(m_db->count(u"RoomClear"_s), 0);
+    QVERIFY(!m_db->connection().inTransaction());
+    QVERIFY(!rooms.isOpen());
+    QVERIFY(!other.isOpen());
+    QCOMPARE(answerer.records().size(), 1);
+    const MessageBoxAnswerer::Record& record = answerer.records().first();
+    QCOMPARE(record.text, u"数据库操作失败!\r\n错误信息:"_s + engineMessage);
+    QCOMPARE(record.caption, u"ZORV"_s);
+    QCOMPARE(record.icon, QMessageBox::Warning);
+    QCOMPARE(record.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    // The form works on afterwards.
+    QVERIFY(m_form->runAction([&] { appendRoom(rooms, u"1"_s, u"110"_s); }));
+    QCOMPARE(m_db->column(u"select 房间号码 from RoomClear"_s), QStringList{u"110"_s});
+}
+
+void TestForm::otherFailuresRollBackToo()
+{
+    Recordset& rooms = m_form->addRecordset();
+    MessageBoxAnswerer answerer;
+
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_form->runAction([&] {
+        appendRoom(rooms, u"1"_s, u"108"_s);
+        throw std::runtime_error("not a database failure");
+    }));
+
+    QCOMPARE(m_db->count(u"RoomClear"_s), 0);
+    QVERIFY(!rooms.isOpen());
+    QVERIFY(answerer.records().isEmpty());
+}
+
+int runFormTests(int argc, char** argv)
+{
+    TestForm suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
+#include "test_form.moc"

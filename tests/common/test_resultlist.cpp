@@ -1,0 +1,204 @@
+#include "suites.h"
+
+#include "ui/common/ResultList.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using zorv::ResultList;
+
+namespace {
+
+QList<int> rowsOf(const QSignalSpy& spy)
+{
+    QList<int> rows;
+    for (const QList<QVariant>& arguments : spy)
+        rows.append(arguments.at(0).toInt());
+    return rows;
+}
+
+QStringList rowText(const ResultList& list, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < list.columnCount(); ++column)
+        cells.append(list.itemText(row, column));
+    return cells;
+}
+
+} // namespace
+
+class TestResultList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void columns();
+    void looksLikeAReportList();
+    void rows();
+    void itemChanged();
+    void largeFill();
+
+private:
+    std::unique_ptr<ResultList> m_list;
+};
+
+void TestResultList::init()
+{
+    m_list = std::make_unique<ResultList>(nullptr, u"1012"_s);
+    for (const QString& header : {u"栋  号"_s, u"房间号码"_s, u"  电 话 号 码"_s, u"入住性别"_s})
+        m_list->insertColumn(header);
+}
+
+void TestResultList::cleanup()
+{
+    m_list.reset();
+}
+
+void TestResultList::columns()
+{
+    QCOMPARE(m_list->objectName(), u"1012"_s);
+    QCOMPARE(m_list->columnCount(), 4);
+    QCOMPARE(m_list->insertColumn(u"电表底数"_s), 4);
+
+    const QAbstractItemModel* model = m_list->model();
+    const QStringList headers{u"栋  号"_s, u"房间号码"_s, u"  电 话 号 码"_s, u"入住性别"_s, u"电表底数"_s};
+    for (int column = 0; column < headers.size(); ++column) {
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), headers.at(column));
+        QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::Alignment(Qt::AlignCenter));
+    }
+
+    m_list->setColumnWidths(65, {{0, 50}, {2, 90}, {0, 40}});
+    const QList<int> expected{40, 65, 90, 65, 65};
+    for (int column = 0; column < expected.size(); ++column)
+        QCOMPARE(m_list->columnWidth(column), expected.at(column));
+
+    // A column added after rows exist gives them an empty cell and keeps their text.
+    m_list->appendRow({u"1"_s, u"108"_s, u"5186688"_s, u"男"_s, u"86"_s});
+    m_list->insertColumn(u"备注"_s);
+    QCOMPARE(rowText(*m_list, 0), (QStringList{u"1"_s, u"108"_s, u"5186688"_s, u"男"_s, u"86"_s, QString()}));
+}
+
+void TestResultList::looksLikeAReportList()
+{
+    m_list->appendRow({u"1"_s});
+    m_list->appendRow({u"2"_s});
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+
+    QVERIFY(m_list->showGrid());
+    QCOMPARE(m_list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(m_list->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(m_list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(m_list->verticalHeader()->isHidden());
+    QCOMPARE(m_list->rowHeight(0), 20);
+    QCOMPARE(m_list->rowHeight(1), 20);
+    QCOMPARE(m_list->visualRect(m_list->model()->index(1, 0)).top(), 20);
+    const QModelIndex cell = m_list->model()->index(0, 0);
+    QCOMPARE(cell.data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
+    QVERIFY(!(cell.flags() & Qt::ItemIsEditable));
+}
+
+void TestResultList::rows()
+{
+    QCOMPARE(m_list->appendRow(), 0);
+    QCOMPARE(rowText(*m_list, 0), QStringList(4, QString()));
+    // Short rows are padded, long ones cut to the columns.
+    QCOMPARE(m_list->appendRow({u"1"_s, u"108"_s}), 1);
+    QCOMPARE(m_list->appendRow({u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}), 2);
+    QCOMPARE(m_list->rowCount(), 3);
+    QCOMPARE(rowText(*m_list, 1), (QStringList{u"1"_s, u"108"_s, QString(), QString()}));
+    QCOMPARE(rowText(*m_list, 2), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+
+    m_list->setItemText(0, 3, u" 女 "_s);
+    QCOMPARE(m_list->itemText(0, 3), u" 女 "_s);
+    QCOMPARE(m_list->model()->index(0, 3).data().toString(), u" 女 "_s);
+    // Cells outside the list are ignored and read as empty.
+    m_list->setItemText(3, 0, u"x"_s);
+    m_list->setItemText(0, 4, u"x"_s);
+    QCOMPARE(m_list->rowCount(), 3);
+    QCOMPARE(m_list->itemText(3, 0), QString());
+    QCOMPARE(m_list->itemText(0, -1), QString());
+
+    m_list->deleteRow(1);
+    QCOMPARE(m_list->rowCount(), 2);
+    QCOMPARE(rowText(*m_list, 0), (QStringList{QString(), QString(), QString(), u" 女 "_s}));
+    QCOMPARE(rowText(*m_list, 1), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+    m_list->deleteRow(5);
+    QCOMPARE(m_list->rowCount(), 2);
+
+    m_list->deleteAllItems();
+    QCOMPARE(m_list->rowCount(), 0);
+    QCOMPARE(m_list->columnCount(), 4);
+    QCOMPARE(m_list->appendRow({u"again"_s}), 0);
+}
+
+void TestResultList::itemChanged()
+{
+    m_list->resize(400, 200);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QSignalSpy spy(m_list.get(), &ResultList::itemChanged);
+
+    // Filling: an empty row says nothing, a filled row and a set text say their row.
+    m_list->appendRow();
+    m_list->appendRow({u"1"_s, u"101"_s});
+    m_list->appendRow({u"1"_s, u"102"_s});
+    m_list->setItemText(0, 1, u"100"_s);
+    m_list->appendRow({u"1"_s, u"103"_s});
+    QCOMPARE(rowsOf(spy), (QList<int>{1, 2, 0, 3}));
+    spy.clear();
+
+    // Picking: a click, the same row again, a key, the program.
+    const auto clickRow = [this](int row) {
+        const QRect rect = m_list->visualRect(m_list->model()->index(row, 1));
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    };
+    clickRow(1);
+    QCOMPARE(rowsOf(spy), QList<int>{1});
+    clickRow(1);
+    QCOMPARE(rowsOf(spy), QList<int>{1});
+    QTest::keyClick(m_list.get(), Qt::Key_Down);
+    QCOMPARE(rowsOf(spy), (QList<int>{1, 2}));
+    m_list->selectRow(0);
+    QCOMPARE(rowsOf(spy), (QList<int>{1, 2, 0}));
+    spy.clear();
+
+    // Removing rows, even the picked one, picks nothing.
+    m_list->deleteRow(0);
+    m_list->deleteRow(1);
+    m_list->deleteAllItems();
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestResultList::largeFill()
+{
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int Rows = 100000;
+    for (int row = 0; row < Rows; ++row)
+        m_list->appendRow({QString::number(row), u"108"_s, u"5186688"_s, u"男"_s});
+    QCoreApplication::processEvents();
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(m_list->rowCount(), Rows);
+    QCOMPARE(m_list->itemText(Rows - 1, 0), QString::number(Rows - 1));
+    QCOMPARE(m_list->rowHeight(Rows - 1), 20);
+    // Per-row layout work would make this quadratic: minutes instead of about a second.
+    QVERIFY2(elapsed < 15000, qPrintable(u"filling took %1 ms"_s.arg(elapsed)));
+    qInfo("100000 rows in %lld ms", elapsed);
+}
+
+int runResultListTests(int argc, char** argv)
+{
+    TestResultList suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
+#include "test_resultlist.moc"

@@ -1,0 +1,115 @@
+#include "ui/common/Fields.h"
+
+#include "ui/common/ByteLimitValidator.h"
+#include "ui/common/MessageBox.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace zorv::Fields {
+
+namespace {
+
+bool refuse(QLineEdit* edit, const QString& message)
+{
+    AfxMessageBox(message, MB_OK);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return false;
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+QLineEdit* textEdit(QWidget* parent, const QString& id, int maxBytes, const QString& initial)
+{
+    auto* edit = new QLineEdit(initial, parent);
+    edit->setObjectName(id);
+    if (maxBytes > 0)
+        edit->setValidator(new ByteLimitValidator(maxBytes, edit));
+    return edit;
+}
+
+QLineEdit* digitsEdit(QWidget* parent, const QString& id, const QString& initial)
+{
+    auto* edit = new QLineEdit(initial, parent);
+    edit->setObjectName(id);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
+    return edit;
+}
+
+QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(id);
+    box->setEditable(true);
+    // Typed text stays exactly as typed: no completion, nothing added to the list.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    return box;
+}
+
+QDateEdit* datePicker(QWidget* parent, const QString& id)
+{
+    auto* picker = new QDateEdit(QDate::currentDate(), parent);
+    picker->setObjectName(id);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(u"yyyy-MM-dd"_s);
+    return picker;
+}
+
+QPushButton* button(QWidget* parent, const QString& id, const QString& text)
+{
+    auto* pushButton = new QPushButton(text, parent);
+    pushButton->setObjectName(id);
+    pushButton->setAutoDefault(false);
+    pushButton->setDefault(false);
+    return pushButton;
+}
+
+bool readInt(QLineEdit* edit, int& out)
+{
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok);
+    if (!ok)
+        return refuse(edit, u"请输入一个整数。"_s);
+    out = value;
+    return true;
+}
+
+bool readDouble(QLineEdit* edit, double& out)
+{
+    bool ok = false;
+    const double value = edit->text().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return refuse(edit, u"请输入一个数字。"_s);
+    out = value;
+    return true;
+}
+
+bool readDouble(QLineEdit* edit, double& out, double min, double max)
+{
+    double value = 0;
+    if (!readDouble(edit, value))
+        return false;
+    if (value < min || value > max)
+        return refuse(edit, u"请输入一个介于 %1 和 %2 之间的数。"_s.arg(numberText(min), numberText(max)));
+    out = value;
+    return true;
+}
+
+} // namespace zorv::Fields

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace zorv {
+
+// Flags and answers of the application message box, with their classic values.
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_OKCANCEL = 0x1;
+inline constexpr unsigned MB_YESNO = 0x4;
+inline constexpr unsigned MB_ICONQUESTION = 0x20;
+inline constexpr unsigned MB_SYSTEMMODAL = 0x1000;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// The object name of every box shown by AfxMessageBox, for tests.
+inline constexpr char16_t MessageBoxObjectName[] = u"ZorvMessageBox";
+
+// Shows a modal box captioned "ZORV" over the active window and returns the answer.
+// OK and OK/Cancel boxes that name no icon get the exclamation icon, Yes/No boxes the
+// question icon. Escape or closing answers OK in an OK box and Cancel in an OK/Cancel
+// box; a Yes/No box can only be answered with one of its buttons.
+int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
+
+} // namespace zorv

@@ -1,0 +1,106 @@
+#include "ui/common/ResultList.h"
+
+#include "ui/common/ResultListModel.h"
+
+#include <QHeaderView>
+#include <QScopedValueRollback>
+
+namespace zorv {
+
+ResultList::ResultList(QWidget* parent, const QString& id)
+    : QTableView(parent), m_model(new ResultListModel(this))
+{
+    setObjectName(id);
+    setModel(m_model);
+    setShowGrid(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(0);
+    rows->setDefaultSectionSize(RowHeight);
+
+    QHeaderView* columns = horizontalHeader();
+    columns->setDefaultAlignment(Qt::AlignCenter);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+    columns->setHighlightSections(false);
+    columns->setSectionsClickable(false);
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ResultList::onSelectionChanged);
+}
+
+int ResultList::insertColumn(const QString& header)
+{
+    return m_model->appendColumn(header);
+}
+
+void ResultList::setColumnWidths(int common, std::initializer_list<std::pair<int, int>> overrides)
+{
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        setColumnWidth(column, common);
+    for (const auto& [column, width] : overrides)
+        setColumnWidth(column, width);
+}
+
+int ResultList::appendRow()
+{
+    return m_model->appendRow();
+}
+
+int ResultList::appendRow(const QStringList& cells)
+{
+    const int row = m_model->appendRow(cells);
+    Q_EMIT itemChanged(row);
+    return row;
+}
+
+void ResultList::setItemText(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    m_model->setText(row, column, text);
+    Q_EMIT itemChanged(row);
+}
+
+QString ResultList::itemText(int row, int column) const
+{
+    return m_model->text(row, column);
+}
+
+void ResultList::deleteRow(int row)
+{
+    // The view may move the selection off a removed row; that is no pick by anyone.
+    const QScopedValueRollback guard(m_deleting, true);
+    m_model->removeRowAt(row);
+}
+
+void ResultList::deleteAllItems()
+{
+    const QScopedValueRollback guard(m_deleting, true);
+    m_model->clear();
+}
+
+int ResultList::rowCount() const
+{
+    return m_model->rowCount();
+}
+
+int ResultList::columnCount() const
+{
+    return m_model->columnCount();
+}
+
+void ResultList::onSelectionChanged(const QItemSelection& selected)
+{
+    if (!m_deleting && !selected.isEmpty())
+        Q_EMIT itemChanged(selected.first().top());
+}
+
+} // namespace zorv
