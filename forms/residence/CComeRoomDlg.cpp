@@ -3,7 +3,6 @@
 #include "data/DateText.h"
 #include "data/Recordset.h"
 #include "forms/rooms/RoomRecord.h"
-#include "ui/common/ByteLimitValidator.h"
 #include "ui/common/Checks.h"
 #include "ui/common/Fields.h"
 #include "ui/common/MessageBox.h"
@@ -25,7 +24,7 @@ using namespace zorv;
 CComeRoomDlg::CComeRoomDlg(Connection& db, QWidget* parent)
     : Form(db, u"CComeRoomDlg"_s, u"办理人员入住信息"_s, parent), m_studentNo(Fields::textEdit(this, u"1000"_s)),
       m_name(Fields::textEdit(this, u"1001"_s, TextLimit::DefaultFieldBytes, u"w"_s)),
-      m_gender(Fields::comboBox(this, u"1019"_s, {u"男"_s, u"女"_s})),
+      m_gender(Fields::comboBox(this, u"1019"_s, {u"男"_s, u"女"_s}, TextLimit::DefaultFieldBytes)),
       m_length(Fields::textEdit(this, u"1002"_s, TextLimit::DefaultFieldBytes, u"w"_s)),
       m_year(Fields::textEdit(this, u"1003"_s, TextLimit::DefaultFieldBytes, u"w"_s)),
       m_class(Fields::textEdit(this, u"1004"_s, TextLimit::DefaultFieldBytes, u"w"_s)),
@@ -37,7 +36,6 @@ CComeRoomDlg::CComeRoomDlg(Connection& db, QWidget* parent)
       m_bed(Fields::textEdit(this, u"1009"_s, TextLimit::DefaultFieldBytes, u"1"_s)),
       m_fee(Fields::digitsEdit(this, u"1010"_s, u"0"_s)), m_list(new ResultList(this, u"1014"_s)),
       m_pRecordset(addRecordset()), m_pRoomRecordset(addRecordset()), m_pBedRecordset(addRecordset()) {
-    m_gender->lineEdit()->setValidator(new ByteLimitValidator(TextLimit::DefaultFieldBytes, m_gender));
     m_gender->setEditText(u"w"_s);
 
     m_list->insertColumn(u"学  号"_s);

@@ -90,6 +90,11 @@ void TestFields::typingStopsAtTheLimit()
     edit->clear();
     commitText(edit, u"一二三四五六七八九十百千"_s);
     QCOMPARE(edit->text(), u"一二三四五六七八九十"_s);
+
+    // A limited drop-down box refuses the same way.
+    QComboBox* box = Fields::comboBox(&parent, u"1019"_s, {u"男"_s, u"女"_s}, 20);
+    commitText(box->lineEdit(), u"一二三四五六七八九十百千"_s);
+    QCOMPARE(box->currentText(), u"一二三四五六七八九十"_s);
 }
 
 void TestFields::digitsOnly()

@@ -50,7 +50,7 @@ QLineEdit* digitsEdit(QWidget* parent, const QString& id, const QString& initial
     return edit;
 }
 
-QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items)
+QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items, int maxBytes)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(id);
@@ -60,6 +60,8 @@ QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
     box->setCurrentIndex(-1);
+    if (maxBytes > 0)
+        box->lineEdit()->setValidator(new ByteLimitValidator(maxBytes, box));
     return box;
 }
 

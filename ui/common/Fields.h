@@ -21,8 +21,9 @@ QLineEdit* textEdit(QWidget* parent, const QString& id, int maxBytes = TextLimit
 // An edit that accepts typed digits 0-9 only (text set by the program is kept as is).
 QLineEdit* digitsEdit(QWidget* parent, const QString& id, const QString& initial = {});
 // An editable drop-down box with the items in the given order and empty text; read it
-// by currentText(), so typed text counts like a picked item.
-QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items);
+// by currentText(), so typed text counts like a picked item. maxBytes > 0 limits what
+// can be typed, as for textEdit.
+QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items, int maxBytes = 0);
 // A date picker with a calendar, showing today as yyyy-MM-dd.
 QDateEdit* datePicker(QWidget* parent, const QString& id);
 // A push button that Enter never presses.
