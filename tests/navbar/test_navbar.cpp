@@ -204,6 +204,7 @@ private Q_SLOTS:
     void placeItemRule();
     void programFillOrder();
     void folderIndexOutOfRange();
+    void createdIntoParentIsChild();
     void folderGeometry_data();
     void folderGeometry();
     void itemGeometry_data();
@@ -239,6 +240,18 @@ void TestNavBar::initTestCase()
 {
     const QFontInfo info(barFont());
     QVERIFY2(info.family().contains(QStringLiteral("Noto Sans CJK")), qPrintable(info.family()));
+}
+
+void TestNavBar::createdIntoParentIsChild()
+{
+    // The main window builds the bar first and creates it into its pane afterwards.
+    QWidget pane;
+    CNavBarCtrl bar;
+    QVERIFY(bar.isWindow());
+    QVERIFY(bar.Create(&pane, QRect(0, 0, 120, 300), 59648, NBS_DEFAULT_FLAGS));
+    QVERIFY(!bar.isWindow());
+    QCOMPARE(bar.parentWidget(), &pane);
+    QCOMPARE(bar.objectName(), QStringLiteral("59648"));
 }
 
 void TestNavBar::placeItemRule_data()

@@ -47,7 +47,9 @@ CNavBarCtrl::~CNavBarCtrl()
 
 bool CNavBarCtrl::Create(QWidget* parent, const QRect& rect, int id, quint32 flags)
 {
-    return CreateEx(windowFlags(), parent, rect, id, flags);
+    // A bar made without a parent is a window; created into a parent it becomes a plain child.
+    const Qt::WindowFlags kind = parent ? windowFlags() & ~Qt::WindowType_Mask : windowFlags();
+    return CreateEx(kind, parent, rect, id, flags);
 }
 
 bool CNavBarCtrl::CreateEx(Qt::WindowFlags windowFlags, QWidget* parent, const QRect& rect, int id, quint32 flags)

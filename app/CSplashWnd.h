@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The picture shown while the program starts: a borderless window, centred on the
+// screen, exactly the size of the picture.
+class CSplashWnd final : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the picture; a missing file or one that is not a picture loads nothing.
+    explicit CSplashWnd(const QString& fileName);
+
+    bool IsLoaded() const { return m_bLoaded; }
+    QSize PictureSize() const { return m_picture.size(); }
+    // Shows and paints the window; false when nothing was loaded.
+    bool Show();
+    void Destroy();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
+    bool m_bLoaded = false;
+};

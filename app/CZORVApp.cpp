@@ -1,0 +1,73 @@
+#include "app/CZORVApp.h"
+
+#include "app/CSplashWnd.h"
+#include "app/CZORVDoc.h"
+#include "data/DatabaseSettings.h"
+#include "data/DbError.h"
+#include "data/SqliteConnection.h"
+#include "ui/common/MessageBox.h"
+#include "ui/mainframe/Artwork.h"
+#include "ui/mainframe/CMainFrame.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+CZORVApp::CZORVApp(Options options) : m_options(std::move(options)) {}
+
+CZORVApp::~CZORVApp() = default;
+
+bool CZORVApp::InitInstance() {
+    QIcon icon;
+    for (const int side : {16, 32, 48})
+        icon.addPixmap(QPixmap::fromImage(zorv::art::navIcon(zorv::art::EmblemIcon, side)));
+    QApplication::setWindowIcon(icon);
+
+    ShowStartupPicture();
+    if (!OpenDatabase())
+        return false;
+
+    m_pDoc = std::make_unique<CZORVDoc>();
+    m_pMainWnd = std::make_unique<CMainFrame>(*m_pConnection);
+    m_pMainWnd->setWindowTitle(u"禾岫宿舍管理系统V2.8"_s);
+    // Cover the screen first: without a window manager there is nobody to maximise it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_pMainWnd->setGeometry(screen->availableGeometry());
+    m_pMainWnd->showMaximized();
+    return true;
+}
+
+int CZORVApp::Run() {
+    if (!InitInstance())
+        return 1;
+    return QApplication::exec();
+}
+
+void CZORVApp::ShowStartupPicture() const {
+    CSplashWnd splash(QString::fromUtf16(StartupPicture));
+    splash.Show();
+    // The wait takes place with or without a picture. Only painting is done meanwhile:
+    // the user's input waits until start-up is over.
+    QEventLoop wait;
+    QTimer::singleShot(StartupPictureMs, Qt::PreciseTimer, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    splash.Destroy();
+}
+
+bool CZORVApp::OpenDatabase() {
+    const auto settings =
+        zorv::DatabaseSettings::resolve(m_options.arguments, m_options.environment, m_options.programDir);
+    try {
+        if (!settings.ok())
+            throw zorv::DbError(settings.error);
+        m_pConnection = zorv::SqliteConnection::open(settings.path, settings.key);
+        return true;
+    } catch (const zorv::DbError& error) {
+        zorv::AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(error.message()), zorv::MB_OK);
+        return false;
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "forms/shell/CLoginDialog.h"
+
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <memory>
+
+class CMainFrame;
+class CZORVDoc;
+
+namespace zorv {
+class Connection;
+}
+
+// The application: start-up in its fixed order, the one database connection of the run,
+// and the main window. Made once, after the QApplication.
+class CZORVApp final {
+public:
+    // Where the start-up looks for its settings (see zorv::DatabaseSettings).
+    struct Options {
+        QStringList arguments;
+        QProcessEnvironment environment;
+        QString programDir;
+    };
+
+    // Shown for 2000 ms from the current directory, when it is a picture.
+    static constexpr char16_t StartupPicture[] = u"bgl.jpg";
+    static constexpr int StartupPictureMs = 2000;
+
+    explicit CZORVApp(Options options);
+    ~CZORVApp();
+    CZORVApp(const CZORVApp&) = delete;
+    CZORVApp& operator=(const CZORVApp&) = delete;
+
+    // Start-up picture, database, main window. False when the program must end: the
+    // reason was shown and there is no main window.
+    bool InitInstance();
+    // InitInstance, then the event loop; returns the exit code.
+    int Run();
+
+    CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
+
+    // Declared first: released last, after the main window and its forms.
+    std::unique_ptr<zorv::Connection> m_pConnection;
+
+private:
+    void ShowStartupPicture() const;
+    bool OpenDatabase();
+
+    Options m_options;
+    CLoginDialog m_dlgLogin; // kept, never shown: there is no login
+    std::unique_ptr<CZORVDoc> m_pDoc;
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+};

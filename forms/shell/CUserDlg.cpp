@@ -1,0 +1,53 @@
+#include "forms/shell/CUserDlg.h"
+
+#include "ui/common/Fields.h"
+#include "ui/common/ResultList.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace zorv {
+
+CUserDlg::CUserDlg(Connection& db, QWidget* parent) : Form(db, u"CUserDlg"_s, u"添加删除用户"_s, parent) {
+    // Enter and Escape both end the form, as its exit button does.
+    setDialogKeys(DialogKeys::Standard);
+
+    auto* group = new QGroupBox(u"添加用户"_s, this);
+    auto* grid = new QGridLayout(group);
+    const std::initializer_list<std::pair<const char16_t*, const char16_t*>> rows{
+        {u"用 户 名：", u"1000"}, {u"密    码：", u"1001"}, {u"重输密码：：", u"1002"}};
+    int row = 0;
+    for (const auto& [label, id] : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf16(label), group), row, 0);
+        QLineEdit* edit = Fields::textEdit(group, QString::fromUtf16(id));
+        if (row > 0)
+            edit->setEchoMode(QLineEdit::Password);
+        grid->addWidget(edit, row++, 1);
+    }
+
+    auto* commands = new QVBoxLayout;
+    commands->addWidget(Fields::button(this, u"1013"_s, u"添加用户"_s));
+    commands->addWidget(Fields::button(this, u"1014"_s, u"用户列表"_s));
+    commands->addWidget(Fields::button(this, u"1015"_s, u"删除用户"_s));
+    QPushButton* quit = Fields::button(this, u"1"_s, u"退出程序"_s);
+    connect(quit, &QPushButton::clicked, this, &QDialog::accept);
+    commands->addStretch();
+    commands->addWidget(quit);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(group, 1);
+    top->addLayout(commands);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(new ResultList(this, u"1012"_s), 1);
+}
+
+} // namespace zorv

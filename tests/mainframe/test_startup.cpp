@@ -1,0 +1,187 @@
+#include "suites.h"
+
+#include "app/CSplashWnd.h"
+#include "app/CZORVApp.h"
+#include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/TestDatabase.h"
+#include "ui/common/Form.h"
+#include "ui/mainframe/CMainFrame.h"
+#include "ui/navbar/CNavBarCtrl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using zorv::test::MessageBoxAnswerer;
+
+namespace {
+
+enum class Picture { None, Valid, NotAPicture };
+enum class Database { Good, Missing, WrongKey, NotADatabase };
+
+// A start-up in its own current directory, with its own settings file.
+class StartupRun {
+public:
+    StartupRun(Picture picture, Database database) {
+        m_previousDir = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        if (picture == Picture::Valid) {
+            QImage image(320, 200, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            image.save(u"bgl.jpg"_s, "JPG");
+        } else if (picture == Picture::NotAPicture) {
+            writeFile(u"bgl.jpg"_s, "not a picture at all");
+        }
+
+        QString path = m_db.path();
+        QString key = TestDatabase::key();
+        if (database == Database::Missing)
+            path = m_dir.filePath(u"JsbDb.db"_s);
+        if (database == Database::WrongKey)
+            key = u"不是这把钥匙"_s;
+        if (database == Database::NotADatabase) {
+            path = m_dir.filePath(u"garbage.db"_s);
+            writeFile(path, QByteArray(4096, 'x'));
+        }
+        const QString config = m_dir.filePath(u"zorv.conf"_s);
+        writeFile(config, u"[database]\nkey=%1\n"_s.arg(key).toUtf8());
+        QProcessEnvironment env;
+        env.insert(u"ZORV_CONFIG"_s, config);
+        m_app = std::make_unique<CZORVApp>(CZORVApp::Options{{u"zorv"_s, u"--db"_s, path}, env, m_dir.path()});
+    }
+    ~StartupRun() {
+        m_app.reset();
+        QDir::setCurrent(m_previousDir);
+    }
+
+    CZORVApp& app() { return *m_app; }
+
+private:
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+
+    QTemporaryDir m_dir;
+    TestDatabase m_db;
+    QString m_previousDir;
+    std::unique_ptr<CZORVApp> m_app;
+};
+
+// What the start-up picture window looked like halfway through the wait.
+struct SplashSeen {
+    bool visible = false;
+    QRect geometry;
+};
+
+void watchSplash(SplashSeen& seen) {
+    QTimer::singleShot(1000, [&seen] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<CSplashWnd*>(widget) && widget->isVisible()) {
+                seen.visible = true;
+                seen.geometry = widget->geometry();
+            }
+    });
+}
+
+bool anyMainWindow() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<const CMainFrame*>(widget))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void failedConnectionEndsProgram_data();
+    void failedConnectionEndsProgram();
+    void startsMainWindow();
+};
+
+void TestStartup::failedConnectionEndsProgram_data() {
+    QTest::addColumn<Database>("database");
+    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file, no picture")
+        << Database::Missing << Picture::None << u"连接数据库失败!\r\n错误信息:unable to open database file"_s;
+    QTest::newRow("wrong key, picture") << Database::WrongKey << Picture::Valid
+                                        << u"连接数据库失败!\r\n错误信息:file is encrypted or is not a database"_s;
+    QTest::newRow("not a database, broken picture")
+        << Database::NotADatabase << Picture::NotAPicture
+        << u"连接数据库失败!\r\n错误信息:file is encrypted or is not a database"_s;
+}
+
+void TestStartup::failedConnectionEndsProgram() {
+    QFETCH(Database, database);
+    QFETCH(Picture, picture);
+    QFETCH(QString, message);
+
+    MessageBoxAnswerer answerer;
+    StartupRun run(picture, database);
+    SplashSeen splash;
+    watchSplash(splash);
+    QElapsedTimer clock;
+    clock.start();
+
+    const int exitCode = run.app().Run();
+
+    QVERIFY(clock.elapsed() >= CZORVApp::StartupPictureMs);
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.records().constFirst().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(!answerer.texts().constFirst().contains(TestDatabase::key()));
+    QVERIFY(!run.app().GetMainWnd());
+    QVERIFY(!anyMainWindow());
+    QVERIFY(!run.app().m_pConnection);
+    QCOMPARE(splash.visible, picture == Picture::Valid);
+    if (splash.visible) {
+        QCOMPARE(splash.geometry.size(), QSize(320, 200));
+        QCOMPARE(splash.geometry.center(), QGuiApplication::primaryScreen()->geometry().center());
+    }
+}
+
+void TestStartup::startsMainWindow() {
+    MessageBoxAnswerer answerer;
+    StartupRun run(Picture::Valid, Database::Good);
+    QElapsedTimer clock;
+    clock.start();
+
+    QVERIFY(run.app().InitInstance());
+
+    QVERIFY(clock.elapsed() >= CZORVApp::StartupPictureMs);
+    QVERIFY(answerer.records().isEmpty());
+    QVERIFY(run.app().m_pConnection);
+    CMainFrame* frame = run.app().GetMainWnd();
+    QVERIFY(frame);
+    QCOMPARE(frame->windowTitle(), u"禾岫宿舍管理系统V2.8"_s);
+    QVERIFY(frame->isVisible());
+    QVERIFY(frame->windowState() & Qt::WindowMaximized);
+    QCOMPARE(frame->navBar()->GetSelectedFolder(), 1);
+    for (const zorv::Form* form : frame->findChildren<zorv::Form*>())
+        QVERIFY2(!form->isVisible(), qPrintable(form->objectName()));
+    // The login form exists but nobody logs in.
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        QVERIFY(!qobject_cast<const CSplashWnd*>(widget) || !widget->isVisible());
+        if (widget->objectName() == u"CLoginDialog"_s)
+            QVERIFY(!widget->isVisible());
+    }
+}
+
+int runStartupTests(int argc, char** argv) {
+    TestStartup suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
+#include "test_startup.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// The right pane of the main window: a tiled background and nothing else.
+class CZORVView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit CZORVView(QWidget* parent = nullptr);
+
+    const QPixmap& tile() const { return m_tile; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_tile;
+};
