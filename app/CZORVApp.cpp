@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFont>
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
@@ -26,6 +27,10 @@ bool CZORVApp::InitInstance() {
     for (const int side : {16, 32, 48})
         icon.addPixmap(QPixmap::fromImage(zorv::art::navIcon(zorv::art::EmblemIcon, side)));
     QApplication::setWindowIcon(icon);
+    // The forms' fixed column widths were laid out for a 12-pixel Chinese interface font.
+    QFont font(u"Noto Sans CJK SC"_s);
+    font.setPixelSize(12);
+    QApplication::setFont(font);
 
     ShowStartupPicture();
     if (!OpenDatabase())
