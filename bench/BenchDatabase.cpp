@@ -11,8 +11,8 @@ BenchDatabase& BenchDatabase::instance() {
 
 BenchDatabase::BenchDatabase() : m_path(m_dir.filePath(QStringLiteral("bench.db"))) {
     m_db = zorv::SqliteConnection::create(m_path, key());
-    const QStringList columns = {u"学号"_s,   u"姓名"_s, u"性别"_s,     u"年制"_s,     u"年度"_s,
-                                 u"班级"_s,   u"所属学院"_s, u"联系电话"_s, u"入住日期"_s, u"栋号"_s,
+    const QStringList columns = {u"学号"_s,     u"姓名"_s,     u"性别"_s,     u"年制"_s,     u"年度"_s,
+                                 u"班级"_s,     u"所属学院"_s, u"联系电话"_s, u"入住日期"_s, u"栋号"_s,
                                  u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s};
     zorv::Transaction tx(*m_db);
     for (int i = 0; i < kResidents; ++i) {

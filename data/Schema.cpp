@@ -45,6 +45,7 @@ constexpr Index kIndexes[] = {
 } // namespace
 
 const QList<Schema::Table>& Schema::tables() {
+    // clang-format off
     static const QList<Table> all = {
         table(u"StudentInfo", {{u"学号", T}, {u"姓名", T}, {u"性别", T}, {u"年制", T}, {u"年度", T},
                                {u"班级", T}, {u"所属学院", T}, {u"联系电话", T}, {u"入住日期", T},
@@ -76,6 +77,7 @@ const QList<Schema::Table>& Schema::tables() {
         table(u"ExcessList", {{u"栋号", T}, {u"房间号码", T}, {u"抄表日期", T}, {u"水超额吨数", R},
                               {u"超额水费", R}, {u"电超额度数", R}, {u"超额电费", R}, {u"费用合计", R}}),
     };
+    // clang-format on
     return all;
 }
 

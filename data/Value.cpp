@@ -5,9 +5,7 @@
 namespace zorv {
 
 namespace {
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 } // namespace
 
 qint64 Value::toInteger() const {
@@ -24,8 +22,7 @@ double Value::toDouble() const {
 }
 
 QString Value::toText() const {
-    return std::visit(Overloaded{[](std::monostate) { return QString(); },
-                                 [](qint64 v) { return QString::number(v); },
+    return std::visit(Overloaded{[](std::monostate) { return QString(); }, [](qint64 v) { return QString::number(v); },
                                  [](double v) {
                                      if (v == 0.0)
                                          return QStringLiteral("0"); // no "-0"

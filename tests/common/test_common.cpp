@@ -2,8 +2,7 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int failures = 0;
     for (const auto run : {runMessageBoxTests, runResultListTests, runFieldsTests, runFormTests})

@@ -3,8 +3,8 @@
 #include "tests/support/MessageBoxAnswerer.h"
 #include "ui/common/Fields.h"
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -18,8 +18,7 @@ namespace Fields = zorv::Fields;
 namespace {
 
 // Chinese text arrives from the input method, one committed character at a time.
-void commitText(QWidget* widget, const QString& text)
-{
+void commitText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QInputMethodEvent event;
         event.setCommitString(QString(c));
@@ -42,8 +41,7 @@ private Q_SLOTS:
     void readNumbers();
 };
 
-void TestFields::byteLimit_data()
-{
+void TestFields::byteLimit_data() {
     QTest::addColumn<int>("maxBytes");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("inserted");
@@ -64,8 +62,7 @@ void TestFields::byteLimit_data()
     QTest::newRow("no limit") << 0 << QString(1000, u'中') << u"中"_s << true;
 }
 
-void TestFields::byteLimit()
-{
+void TestFields::byteLimit() {
     QFETCH(int, maxBytes);
     QFETCH(QString, before);
     QFETCH(QString, inserted);
@@ -80,8 +77,7 @@ void TestFields::byteLimit()
     QCOMPARE(edit->text(), accepted ? before + inserted : before);
 }
 
-void TestFields::typingStopsAtTheLimit()
-{
+void TestFields::typingStopsAtTheLimit() {
     QWidget parent;
     QLineEdit* edit = Fields::textEdit(&parent, u"1000"_s);
     QTest::keyClicks(edit, u"1234567890abcdefghijKLMNO"_s);
@@ -97,8 +93,7 @@ void TestFields::typingStopsAtTheLimit()
     QCOMPARE(box->currentText(), u"一二三四五六七八九十"_s);
 }
 
-void TestFields::digitsOnly()
-{
+void TestFields::digitsOnly() {
     QWidget parent;
     QLineEdit* edit = Fields::digitsEdit(&parent, u"1017"_s, u"8"_s);
     QCOMPARE(edit->objectName(), u"1017"_s);
@@ -114,8 +109,7 @@ void TestFields::digitsOnly()
     QCOMPARE(edit->text(), u"12.5"_s);
 }
 
-void TestFields::comboBoxKeepsTypedText()
-{
+void TestFields::comboBoxKeepsTypedText() {
     QWidget parent;
     QComboBox* box = Fields::comboBox(&parent, u"1011"_s, {u"男"_s, u"女"_s, u"Mixed"_s});
     QCOMPARE(box->objectName(), u"1011"_s);
@@ -143,8 +137,7 @@ void TestFields::comboBoxKeepsTypedText()
     QCOMPARE(box->currentText(), u"女"_s);
 }
 
-void TestFields::pickerAndButton()
-{
+void TestFields::pickerAndButton() {
     QWidget parent;
     QDateEdit* picker = Fields::datePicker(&parent, u"1021"_s);
     QCOMPARE(picker->objectName(), u"1021"_s);
@@ -159,8 +152,7 @@ void TestFields::pickerAndButton()
     QVERIFY(!button->autoDefault());
 }
 
-void TestFields::readNumbers_data()
-{
+void TestFields::readNumbers_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
@@ -186,8 +178,7 @@ void TestFields::readNumbers_data()
     QTest::newRow("range text") << u"range"_s << u"x"_s << 0.0 << notNumber;
 }
 
-void TestFields::readNumbers()
-{
+void TestFields::readNumbers() {
     QFETCH(QString, kind);
     QFETCH(QString, text);
     QFETCH(double, expected);
@@ -231,8 +222,7 @@ void TestFields::readNumbers()
     QCOMPARE(edit->selectedText(), text);
 }
 
-int runFieldsTests(int argc, char** argv)
-{
+int runFieldsTests(int argc, char** argv) {
     TestFields suite;
     return QTest::qExec(&suite, argc, argv);
 }

@@ -25,13 +25,12 @@ namespace {
 
 class ProbeForm : public zorv::Form {
 public:
-    using Form::Form;
     using Form::addRecordset;
+    using Form::Form;
     using Form::setDialogKeys;
 };
 
-void appendRoom(Recordset& rs, const QString& building, const QString& room)
-{
+void appendRoom(Recordset& rs, const QString& building, const QString& room) {
     rs.open(Query::table(u"RoomClear"_s));
     rs.addNew();
     rs.putCollect(u"栋号"_s, building);
@@ -59,20 +58,17 @@ private:
     std::unique_ptr<ProbeForm> m_form;
 };
 
-void TestForm::init()
-{
+void TestForm::init() {
     m_db = std::make_unique<TestDatabase>();
     m_form = std::make_unique<ProbeForm>(m_db->connection(), u"CSetRoomDialog"_s, u"房间基本信息录入"_s, nullptr);
 }
 
-void TestForm::cleanup()
-{
+void TestForm::cleanup() {
     m_form.reset();
     m_db.reset();
 }
 
-void TestForm::window()
-{
+void TestForm::window() {
     QCOMPARE(m_form->objectName(), u"CSetRoomDialog"_s);
     QCOMPARE(m_form->windowTitle(), u"房间基本信息录入"_s);
     QCOMPARE(&m_form->db(), &m_db->connection());
@@ -91,8 +87,7 @@ void TestForm::window()
     QCOMPARE(edit->text(), u"1"_s);
 }
 
-void TestForm::enterAndEscape_data()
-{
+void TestForm::enterAndEscape_data() {
     QTest::addColumn<bool>("standard");
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<bool>("focusOnButton");
@@ -108,8 +103,7 @@ void TestForm::enterAndEscape_data()
     }
 }
 
-void TestForm::enterAndEscape()
-{
+void TestForm::enterAndEscape() {
     QFETCH(bool, standard);
     QFETCH(Qt::Key, key);
     QFETCH(bool, focusOnButton);
@@ -133,8 +127,7 @@ void TestForm::enterAndEscape()
     QCOMPARE(m_form->isVisible(), !hides);
 }
 
-void TestForm::actionCommits()
-{
+void TestForm::actionCommits() {
     Recordset& rooms = m_form->addRecordset();
     Recordset& reader = m_form->addRecordset();
     MessageBoxAnswerer answerer;
@@ -152,8 +145,7 @@ void TestForm::actionCommits()
     QCOMPARE(m_db->column(u"select 房间号码 from RoomClear"_s), QStringList{u"108"_s});
 }
 
-void TestForm::failedActionRollsBack()
-{
+void TestForm::failedActionRollsBack() {
     // The engine's own text for the failing statement, as the message must carry it.
     QString engineMessage;
     try {
@@ -195,8 +187,7 @@ void TestForm::failedActionRollsBack()
     QCOMPARE(m_db->column(u"select 房间号码 from RoomClear"_s), QStringList{u"110"_s});
 }
 
-void TestForm::otherFailuresRollBackToo()
-{
+void TestForm::otherFailuresRollBackToo() {
     Recordset& rooms = m_form->addRecordset();
     MessageBoxAnswerer answerer;
 
@@ -210,8 +201,7 @@ void TestForm::otherFailuresRollBackToo()
     QVERIFY(answerer.records().isEmpty());
 }
 
-int runFormTests(int argc, char** argv)
-{
+int runFormTests(int argc, char** argv) {
     TestForm suite;
     return QTest::qExec(&suite, argc, argv);
 }

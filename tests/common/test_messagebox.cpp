@@ -17,8 +17,7 @@ using zorv::test::MessageBoxAnswerer;
 namespace {
 
 // Runs probe once on the next visible message box, from inside its modal loop.
-void onNextBox(const std::function<void(QMessageBox*)>& probe)
-{
+void onNextBox(const std::function<void(QMessageBox*)>& probe) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, probe] {
@@ -44,8 +43,7 @@ private Q_SLOTS:
     void boxOverActiveWindow();
 };
 
-void TestMessageBox::kinds_data()
-{
+void TestMessageBox::kinds_data() {
     QTest::addColumn<unsigned>("flags");
     QTest::addColumn<QMessageBox::StandardButton>("press");
     QTest::addColumn<QMessageBox::StandardButtons>("buttons");
@@ -61,14 +59,12 @@ void TestMessageBox::kinds_data()
                                  << QMessageBox::Question << zorv::IDOK << false;
     QTest::newRow("yes") << 0x24u << QMessageBox::Yes << yesNo << QMessageBox::Question << zorv::IDYES << false;
     QTest::newRow("no") << 0x24u << QMessageBox::No << yesNo << QMessageBox::Question << zorv::IDNO << false;
-    QTest::newRow("system ok") << 0x1001u << QMessageBox::Ok << okCancel << QMessageBox::Warning << zorv::IDOK
-                               << true;
+    QTest::newRow("system ok") << 0x1001u << QMessageBox::Ok << okCancel << QMessageBox::Warning << zorv::IDOK << true;
     QTest::newRow("system cancel") << 0x1001u << QMessageBox::Cancel << okCancel << QMessageBox::Warning
                                    << zorv::IDCANCEL << true;
 }
 
-void TestMessageBox::kinds()
-{
+void TestMessageBox::kinds() {
     QFETCH(unsigned, flags);
     QFETCH(QMessageBox::StandardButton, press);
     QFETCH(QMessageBox::StandardButtons, buttons);
@@ -100,8 +96,7 @@ void TestMessageBox::kinds()
     QCOMPARE(record.answer, press);
 }
 
-void TestMessageBox::escapeAndClose_data()
-{
+void TestMessageBox::escapeAndClose_data() {
     QTest::addColumn<unsigned>("flags");
     QTest::addColumn<bool>("stays");
     QTest::addColumn<int>("answer");
@@ -113,8 +108,7 @@ void TestMessageBox::escapeAndClose_data()
     QTest::newRow("yes no") << 0x24u << true << zorv::IDNO;
 }
 
-void TestMessageBox::escapeAndClose()
-{
+void TestMessageBox::escapeAndClose() {
     QFETCH(unsigned, flags);
     QFETCH(bool, stays);
     QFETCH(int, answer);
@@ -136,8 +130,7 @@ void TestMessageBox::escapeAndClose()
     }
 }
 
-void TestMessageBox::boxOverActiveWindow()
-{
+void TestMessageBox::boxOverActiveWindow() {
     QWidget window;
     window.show();
     QApplication::setActiveWindow(&window);
@@ -152,8 +145,7 @@ void TestMessageBox::boxOverActiveWindow()
     QCOMPARE(parent, &window);
 }
 
-int runMessageBoxTests(int argc, char** argv)
-{
+int runMessageBoxTests(int argc, char** argv) {
     TestMessageBox suite;
     return QTest::qExec(&suite, argc, argv);
 }

@@ -14,16 +14,14 @@ using zorv::ResultList;
 
 namespace {
 
-QList<int> rowsOf(const QSignalSpy& spy)
-{
+QList<int> rowsOf(const QSignalSpy& spy) {
     QList<int> rows;
     for (const QList<QVariant>& arguments : spy)
         rows.append(arguments.at(0).toInt());
     return rows;
 }
 
-QStringList rowText(const ResultList& list, int row)
-{
+QStringList rowText(const ResultList& list, int row) {
     QStringList cells;
     for (int column = 0; column < list.columnCount(); ++column)
         cells.append(list.itemText(row, column));
@@ -47,20 +45,17 @@ private:
     std::unique_ptr<ResultList> m_list;
 };
 
-void TestResultList::init()
-{
+void TestResultList::init() {
     m_list = std::make_unique<ResultList>(nullptr, u"1012"_s);
     for (const QString& header : {u"栋  号"_s, u"房间号码"_s, u"  电 话 号 码"_s, u"入住性别"_s})
         m_list->insertColumn(header);
 }
 
-void TestResultList::cleanup()
-{
+void TestResultList::cleanup() {
     m_list.reset();
 }
 
-void TestResultList::columns()
-{
+void TestResultList::columns() {
     QCOMPARE(m_list->objectName(), u"1012"_s);
     QCOMPARE(m_list->columnCount(), 4);
     QCOMPARE(m_list->insertColumn(u"电表底数"_s), 4);
@@ -84,8 +79,7 @@ void TestResultList::columns()
     QCOMPARE(rowText(*m_list, 0), (QStringList{u"1"_s, u"108"_s, u"5186688"_s, u"男"_s, u"86"_s, QString()}));
 }
 
-void TestResultList::looksLikeAReportList()
-{
+void TestResultList::looksLikeAReportList() {
     m_list->appendRow({u"1"_s});
     m_list->appendRow({u"2"_s});
     m_list->show();
@@ -104,8 +98,7 @@ void TestResultList::looksLikeAReportList()
     QVERIFY(!(cell.flags() & Qt::ItemIsEditable));
 }
 
-void TestResultList::rows()
-{
+void TestResultList::rows() {
     QCOMPARE(m_list->appendRow(), 0);
     QCOMPARE(rowText(*m_list, 0), QStringList(4, QString()));
     // Short rows are padded, long ones cut to the columns.
@@ -138,8 +131,7 @@ void TestResultList::rows()
     QCOMPARE(m_list->appendRow({u"again"_s}), 0);
 }
 
-void TestResultList::itemChanged()
-{
+void TestResultList::itemChanged() {
     m_list->resize(400, 200);
     m_list->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
@@ -176,8 +168,7 @@ void TestResultList::itemChanged()
     QCOMPARE(spy.count(), 0);
 }
 
-void TestResultList::largeFill()
-{
+void TestResultList::largeFill() {
     m_list->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
     QElapsedTimer clock;
@@ -195,8 +186,7 @@ void TestResultList::largeFill()
     qInfo("100000 rows in %lld ms", elapsed);
 }
 
-int runResultListTests(int argc, char** argv)
-{
+int runResultListTests(int argc, char** argv) {
     TestResultList suite;
     return QTest::qExec(&suite, argc, argv);
 }

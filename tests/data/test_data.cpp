@@ -75,18 +75,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("params");
         const QString base = u"select * from StudentInfo"_s;
-        QTest::newRow("number and building") << QStringList{u"2004001"_s, {}, {}, {}, {}, u"3"_s, {}, {}}
-                                             << base + u" where 学号=? AND 栋号=?"_s
-                                             << QStringList{u"2004001"_s, u"3"_s};
+        QTest::newRow("number and building")
+            << QStringList{u"2004001"_s, {}, {}, {}, {}, u"3"_s, {}, {}} << base + u" where 学号=? AND 栋号=?"_s
+            << QStringList{u"2004001"_s, u"3"_s};
         QTest::newRow("fixed order, not typing order")
             << QStringList{{}, {}, {}, {}, {}, u"3"_s, u"101"_s, {}} << base + u" where 栋号=? AND 房间号码=?"_s
             << QStringList{u"3"_s, u"101"_s};
         QTest::newRow("all eight")
             << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s}
-            << base + u" where 学号=? AND 姓名=? AND 所属学院=? AND 年度=? AND 班级=? AND 栋号=? AND 房间号码=? AND 床位号码=?"_s
+            << base +
+                   u" where 学号=? AND 姓名=? AND 所属学院=? AND 年度=? AND 班级=? AND 栋号=? AND 房间号码=? AND 床位号码=?"_s
             << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s};
-        QTest::newRow("blank is a value") << QStringList{{}, u" "_s, {}, {}, {}, {}, {}, {}}
-                                          << base + u" where 姓名=?"_s << QStringList{u" "_s};
+        QTest::newRow("blank is a value")
+            << QStringList{{}, u" "_s, {}, {}, {}, {}, {}, {}} << base + u" where 姓名=?"_s << QStringList{u" "_s};
         QTest::newRow("nothing filled") << QStringList(8) << base << QStringList{};
     }
     void conditionBuilder() {
@@ -114,7 +115,9 @@ private Q_SLOTS:
                                 .whereIf(false, u"N.可住人数"_s, 4)
                                 .whereIf(true, u"N.入住人数"_s, 2)
                                 .statement();
-        QCOMPARE(s.sql, u"select N.栋号 from NumRoom AS N,SetRoom S where N.栋号=? AND S.房间号码=N.房间号码 AND N.入住人数=?"_s);
+        QCOMPARE(
+            s.sql,
+            u"select N.栋号 from NumRoom AS N,SetRoom S where N.栋号=? AND S.房间号码=N.房间号码 AND N.入住人数=?"_s);
         QCOMPARE(s.params, (QList<Value>{Value(u"3"_s), Value(2)}));
         QCOMPARE(Query::table(u"WeiJi"_s).where(u"学号"_s, u"1"_s).deleteStatement().sql,
                  u"delete from WeiJi where 学号=?"_s);
@@ -366,8 +369,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::newRow("default") << QStringList{u"zorv"_s} << QString() << u"JsbDb.db"_s;
         QTest::newRow("environment") << QStringList{u"zorv"_s} << u"/tmp/a.db"_s << u"/tmp/a.db"_s;
-        QTest::newRow("option wins") << QStringList{u"zorv"_s, u"--db"_s, u"b.db"_s} << u"/tmp/a.db"_s
-                                     << u"b.db"_s;
+        QTest::newRow("option wins") << QStringList{u"zorv"_s, u"--db"_s, u"b.db"_s} << u"/tmp/a.db"_s << u"b.db"_s;
     }
     void settings() {
         QFETCH(QStringList, args);

@@ -15,8 +15,7 @@
 using namespace zorv;
 
 namespace zorv {
-char* toString(const NavHit& hit)
-{
+char* toString(const NavHit& hit) {
     return QTest::toString(QStringLiteral("{kind %1, index %2}").arg(static_cast<int>(hit.kind)).arg(hit.index));
 }
 } // namespace zorv
@@ -39,15 +38,13 @@ public:
     QList<Report> reports;
     std::map<int, int> answers;
 
-    int OnNavBarNotify(int code, NavBarNotifyRecord& r) override
-    {
+    int OnNavBarNotify(int code, NavBarNotifyRecord& r) override {
         reports.push_back({code, r.index, r.dragFrom, r.dragTo, r.text, r.isFolder});
         const auto it = answers.find(code);
         return it == answers.end() ? 1 : it->second;
     }
     // The reports without the hot-tracking ones, which come with nearly every move.
-    QList<Report> without6() const
-    {
+    QList<Report> without6() const {
         QList<Report> out;
         for (const Report& r : reports) {
             if (r.code != NBN_ITEM_HOT)
@@ -55,8 +52,7 @@ public:
         }
         return out;
     }
-    QList<int> codes() const
-    {
+    QList<int> codes() const {
         QList<int> out;
         for (const Report& r : without6())
             out.append(r.code);
@@ -75,8 +71,7 @@ struct ProgramFolder {
     std::vector<PlacedItem> items;
 };
 
-const std::vector<ProgramFolder>& programFolders()
-{
+const std::vector<ProgramFolder>& programFolders() {
     static const std::vector<ProgramFolder> folders = {
         {u"房 间 管 理", {{1, u"房间录入", 0}, {2, u"信息修改", 1}}},
         {u"住 宿 管 理",
@@ -91,18 +86,18 @@ const std::vector<ProgramFolder>& programFolders()
     return folders;
 }
 
-QString s(const char16_t* text) { return QString::fromUtf16(text); }
+QString s(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
 
-QFont barFont()
-{
+QFont barFont() {
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(12);
     return font;
 }
 
 // Real pictures: a coloured tile with a white disc, different for every index.
-QPixmap makeIcon(int index)
-{
+QPixmap makeIcon(int index) {
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -122,8 +117,7 @@ struct Fixture {
     RecordingOwner owner;
     std::unique_ptr<CNavBarCtrl> bar = std::make_unique<CNavBarCtrl>();
 
-    explicit Fixture(QSize size = QSize(200, 640), quint32 flags = NBS_DEFAULT_FLAGS, bool show = true)
-    {
+    explicit Fixture(QSize size = QSize(200, 640), quint32 flags = NBS_DEFAULT_FLAGS, bool show = true) {
         for (int i = 0; i < 21; ++i) {
             small.Add(makeIcon(i));
             large.Add(makeIcon(i));
@@ -157,8 +151,7 @@ struct Fixture {
     QPoint folderCentre(int folder) const { return bar->FolderRect(folder).center(); }
     // Where no item is: the left margin of the item area, level with an icon.
     QPoint emptySpot() const { return QPoint(2, bar->IconRect(0).center().y()); }
-    QStringList itemTexts() const
-    {
+    QStringList itemTexts() const {
         QStringList out;
         for (int i = 0; i < bar->GetItemCount(); ++i)
             out.append(bar->GetItemText(i));
@@ -169,8 +162,7 @@ struct Fixture {
     void release(QPoint p) { QTest::mouseRelease(bar.get(), Qt::LeftButton, {}, p); }
 };
 
-char* toString(const Report& r)
-{
+char* toString(const Report& r) {
     return QTest::toString(QStringLiteral("{code %1, index %2, from %3, to %4, \"%5\", folder %6}")
                                .arg(r.code)
                                .arg(r.index)
@@ -181,8 +173,7 @@ char* toString(const Report& r)
 }
 
 // Types text as key presses carrying it (QTest's key clicks know only ASCII).
-void typeText(QWidget* widget, const QString& text)
-{
+void typeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -191,7 +182,9 @@ void typeText(QWidget* widget, const QString& text)
     }
 }
 
-Report clicked(int item, const char16_t* text) { return {NBN_ITEM_CLICKED, item, -1, -1, s(text), false}; }
+Report clicked(int item, const char16_t* text) {
+    return {NBN_ITEM_CLICKED, item, -1, -1, s(text), false};
+}
 
 } // namespace
 
@@ -236,14 +229,12 @@ private Q_SLOTS:
     void paintsFinishedControl();
 };
 
-void TestNavBar::initTestCase()
-{
+void TestNavBar::initTestCase() {
     const QFontInfo info(barFont());
     QVERIFY2(info.family().contains(QStringLiteral("Noto Sans CJK")), qPrintable(info.family()));
 }
 
-void TestNavBar::createdIntoParentIsChild()
-{
+void TestNavBar::createdIntoParentIsChild() {
     // The main window builds the bar first and creates it into its pane afterwards.
     QWidget pane;
     CNavBarCtrl bar;
@@ -254,8 +245,7 @@ void TestNavBar::createdIntoParentIsChild()
     QCOMPARE(bar.objectName(), QStringLiteral("59648"));
 }
 
-void TestNavBar::placeItemRule_data()
-{
+void TestNavBar::placeItemRule_data() {
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<int>("pos");
     QTest::addColumn<int>("expectedIndex");
@@ -264,20 +254,26 @@ void TestNavBar::placeItemRule_data()
     const QStringList abc{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     QTest::newRow("1 into empty appends") << QStringList{} << 1 << 0 << QStringList{QStringLiteral("X")};
     QTest::newRow("0 into empty appends") << QStringList{} << 0 << 0 << QStringList{QStringLiteral("X")};
-    QTest::newRow("3 into two appends") << ab << 3 << 2 << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X")};
-    QTest::newRow("count appends") << ab << 2 << 2 << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X")};
-    QTest::newRow("negative appends") << ab << -1 << 2 << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X")};
-    QTest::newRow("1 into one appends") << QStringList{QStringLiteral("A")} << 1 << 1 << ab.mid(0, 1) + QStringList{QStringLiteral("X")};
+    QTest::newRow("3 into two appends") << ab << 3 << 2
+                                        << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X")};
+    QTest::newRow("count appends") << ab << 2 << 2
+                                   << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X")};
+    QTest::newRow("negative appends") << ab << -1 << 2
+                                      << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X")};
+    QTest::newRow("1 into one appends") << QStringList{QStringLiteral("A")} << 1 << 1
+                                        << ab.mid(0, 1) + QStringList{QStringLiteral("X")};
     // The second of two insertions at 1 into a folder of one item goes right after the first.
-    QTest::newRow("second 1 into one") << ab << 1 << 2 << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X")};
-    QTest::newRow("0 goes after the first") << abc << 0 << 1
-                                            << QStringList{QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("C")};
-    QTest::newRow("1 goes after the second") << abc << 1 << 2
-                                             << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("C")};
+    QTest::newRow("second 1 into one") << ab << 1 << 2
+                                       << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X")};
+    QTest::newRow("0 goes after the first")
+        << abc << 0 << 1
+        << QStringList{QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("C")};
+    QTest::newRow("1 goes after the second")
+        << abc << 1 << 2
+        << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("C")};
 }
 
-void TestNavBar::placeItemRule()
-{
+void TestNavBar::placeItemRule() {
     QFETCH(QStringList, existing);
     QFETCH(int, pos);
     QFETCH(int, expectedIndex);
@@ -298,8 +294,7 @@ void TestNavBar::placeItemRule()
     QVERIFY(bar.GetFolderRecord(0).items.empty());
 }
 
-void TestNavBar::programFillOrder()
-{
+void TestNavBar::programFillOrder() {
     Fixture fx(QSize(200, 640), NBS_DEFAULT_FLAGS, false);
     const auto& folders = programFolders();
     QCOMPARE(fx.bar->GetFolderCount(), 8);
@@ -317,8 +312,7 @@ void TestNavBar::programFillOrder()
     }
 }
 
-void TestNavBar::folderIndexOutOfRange()
-{
+void TestNavBar::folderIndexOutOfRange() {
     CNavBarCtrl empty;
     QCOMPARE(empty.PlaceItem(0, 0, QStringLiteral("x"), 0, 0), -1);
     empty.OpenFolder(3); // nothing to open, nothing thrown
@@ -337,8 +331,7 @@ void TestNavBar::folderIndexOutOfRange()
     QCOMPARE(fx.bar->GetItemText(-1), QString());
 }
 
-void TestNavBar::folderGeometry_data()
-{
+void TestNavBar::folderGeometry_data() {
     QTest::addColumn<int>("selected");
     QTest::addColumn<int>("folder");
     QTest::addColumn<QRect>("expected");
@@ -351,8 +344,7 @@ void TestNavBar::folderGeometry_data()
     QTest::newRow("s7 last") << 7 << 7 << QRect(0, 153, 200, 22);
 }
 
-void TestNavBar::folderGeometry()
-{
+void TestNavBar::folderGeometry() {
     QFETCH(int, selected);
     QFETCH(int, folder);
     QFETCH(QRect, expected);
@@ -366,8 +358,7 @@ void TestNavBar::folderGeometry()
     QCOMPARE(inside.width(), 200);
 }
 
-void TestNavBar::itemGeometry_data()
-{
+void TestNavBar::itemGeometry_data() {
     QTest::addColumn<bool>("smallIcons");
     QTest::addColumn<int>("firstVisible");
     QTest::newRow("large") << false << 0;
@@ -376,8 +367,7 @@ void TestNavBar::itemGeometry_data()
     QTest::newRow("small scrolled") << true << 2;
 }
 
-void TestNavBar::itemGeometry()
-{
+void TestNavBar::itemGeometry() {
     QFETCH(bool, smallIcons);
     QFETCH(int, firstVisible);
     // Short enough that scrolling by two items is possible in both views.
@@ -418,15 +408,16 @@ void TestNavBar::itemGeometry()
     }
 }
 
-void TestNavBar::classifyPoint_data()
-{
+void TestNavBar::classifyPoint_data() {
     QTest::addColumn<bool>("smallIcons");
     QTest::addColumn<QString>("where");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("index");
     for (bool smallIcons : {false, true}) {
         const char* view = smallIcons ? "small " : "large ";
-        const auto row = [&](const char* name) -> QTestData& { return QTest::newRow((QByteArray(view) + name).constData()); };
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow((QByteArray(view) + name).constData());
+        };
         row("folder above") << smallIcons << QStringLiteral("folder0") << 0 << 0;
         row("open folder") << smallIcons << QStringLiteral("folder1") << 0 << 1;
         row("folder below") << smallIcons << QStringLiteral("folder7") << 0 << 7;
@@ -443,8 +434,7 @@ void TestNavBar::classifyPoint_data()
     QTest::newRow("small right of label") << true << QStringLiteral("right1") << -1 << -1;
 }
 
-void TestNavBar::classifyPoint()
-{
+void TestNavBar::classifyPoint() {
     QFETCH(bool, smallIcons);
     QFETCH(QString, where);
     QFETCH(int, kind);
@@ -478,8 +468,7 @@ void TestNavBar::classifyPoint()
     QCOMPARE(hit.index, index);
 }
 
-void TestNavBar::arrowsAndHitTesting()
-{
+void TestNavBar::arrowsAndHitTesting() {
     // Two large items fit; the rest lie below the item area.
     Fixture fx(QSize(200, 340), NBS_DEFAULT_FLAGS, false);
     CNavBarCtrl& bar = *fx.bar;
@@ -505,8 +494,7 @@ void TestNavBar::arrowsAndHitTesting()
     QVERIFY(!bar.DownArrowShown()); // five small items fit
 }
 
-void TestNavBar::clickAcceptedOrVetoed_data()
-{
+void TestNavBar::clickAcceptedOrVetoed_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("lastClicked");
     QTest::newRow("accepted") << 1 << 2;
@@ -514,8 +502,7 @@ void TestNavBar::clickAcceptedOrVetoed_data()
     QTest::newRow("other result vetoes") << 2 << -1;
 }
 
-void TestNavBar::clickAcceptedOrVetoed()
-{
+void TestNavBar::clickAcceptedOrVetoed() {
     QFETCH(int, answer);
     QFETCH(int, lastClicked);
     Fixture fx;
@@ -532,8 +519,7 @@ void TestNavBar::clickAcceptedOrVetoed()
     QVERIFY(!fx.bar->IsItemPressedLook());
 }
 
-void TestNavBar::pressLeaveReturnRelease_data()
-{
+void TestNavBar::pressLeaveReturnRelease_data() {
     QTest::addColumn<quint32>("flags");
     QTest::addColumn<QString>("leaveTo");
     QTest::newRow("to another item, dragging on") << NBS_DEFAULT_FLAGS << QStringLiteral("item");
@@ -541,8 +527,7 @@ void TestNavBar::pressLeaveReturnRelease_data()
     QTest::newRow("to a folder button, dragging off") << quint32{0} << QStringLiteral("folder");
 }
 
-void TestNavBar::pressLeaveReturnRelease()
-{
+void TestNavBar::pressLeaveReturnRelease() {
     QFETCH(quint32, flags);
     QFETCH(QString, leaveTo);
     Fixture fx(QSize(200, 640), flags);
@@ -562,16 +547,14 @@ void TestNavBar::pressLeaveReturnRelease()
     QCOMPARE(fx.bar->GetLastClickedItem(), 1);
 }
 
-void TestNavBar::releaseElsewhereReportsNothing_data()
-{
+void TestNavBar::releaseElsewhereReportsNothing_data() {
     QTest::addColumn<QString>("releaseAt");
     QTest::newRow("another item") << QStringLiteral("item");
     QTest::newRow("folder button") << QStringLiteral("folder");
     QTest::newRow("outside the bar") << QStringLiteral("outside");
 }
 
-void TestNavBar::releaseElsewhereReportsNothing()
-{
+void TestNavBar::releaseElsewhereReportsNothing() {
     QFETCH(QString, releaseAt);
     Fixture fx;
     const QPoint at = releaseAt == QStringLiteral("item")     ? fx.iconCentre(3)
@@ -589,8 +572,7 @@ void TestNavBar::releaseElsewhereReportsNothing()
     QCOMPARE(fx.bar->GetHotItem(), -1);
 }
 
-void TestNavBar::folderPressOpensFolderUnderPointer_data()
-{
+void TestNavBar::folderPressOpensFolderUnderPointer_data() {
     QTest::addColumn<int>("pressed");
     QTest::addColumn<int>("releasedOn");
     QTest::addColumn<int>("answer");
@@ -603,8 +585,7 @@ void TestNavBar::folderPressOpensFolderUnderPointer_data()
     QTest::newRow("released off the buttons") << 6 << -1 << 1 << 1 << false;
 }
 
-void TestNavBar::folderPressOpensFolderUnderPointer()
-{
+void TestNavBar::folderPressOpensFolderUnderPointer() {
     QFETCH(int, pressed);
     QFETCH(int, releasedOn);
     QFETCH(int, answer);
@@ -621,36 +602,38 @@ void TestNavBar::folderPressOpensFolderUnderPointer()
     QVERIFY(!fx.bar->IsFolderPressed(pressed));
     const QList<Report> expected =
         reported ? QList<Report>{{NBN_FOLDER_OPENING, releasedOn, -1, -1,
-                                        s(programFolders()[static_cast<size_t>(releasedOn)].name), false}}
+                                  s(programFolders()[static_cast<size_t>(releasedOn)].name), false}}
                  : QList<Report>{};
     QCOMPARE(fx.owner.without6(), expected);
     QCOMPARE(fx.bar->GetSelectedFolder(), expectedSelected);
     QCOMPARE(fx.bar->GetHotItem(), -1);
     if (expectedSelected != 1) {
         QCOMPARE(fx.bar->GetFirstVisibleItem(), 0);
-        QCOMPARE(fx.bar->GetItemCount(), static_cast<int>(programFolders()[static_cast<size_t>(expectedSelected)].items.size()));
+        QCOMPARE(fx.bar->GetItemCount(),
+                 static_cast<int>(programFolders()[static_cast<size_t>(expectedSelected)].items.size()));
     }
 }
 
-void TestNavBar::dragAndDrop_data()
-{
+void TestNavBar::dragAndDrop_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("target"); // item index, or 5 for below the last item
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("order");
     const QStringList original{s(u"住宿情况"), s(u"办理入住"), s(u"调换房间"), s(u"办理迁出"), s(u"批量删除")};
     QTest::newRow("down onto an item") << 0 << 3 << 1
-                                       << QStringList{s(u"办理入住"), s(u"调换房间"), s(u"住宿情况"), s(u"办理迁出"), s(u"批量删除")};
+                                       << QStringList{s(u"办理入住"), s(u"调换房间"), s(u"住宿情况"), s(u"办理迁出"),
+                                                      s(u"批量删除")};
     QTest::newRow("up onto an item") << 4 << 1 << 1
-                                     << QStringList{s(u"住宿情况"), s(u"批量删除"), s(u"办理入住"), s(u"调换房间"), s(u"办理迁出")};
+                                     << QStringList{s(u"住宿情况"), s(u"批量删除"), s(u"办理入住"), s(u"调换房间"),
+                                                    s(u"办理迁出")};
     QTest::newRow("onto an item, vetoed") << 0 << 3 << 0 << original;
     QTest::newRow("below the last item") << 1 << 5 << 1
-                                         << QStringList{s(u"住宿情况"), s(u"调换房间"), s(u"办理迁出"), s(u"批量删除"), s(u"办理入住")};
+                                         << QStringList{s(u"住宿情况"), s(u"调换房间"), s(u"办理迁出"), s(u"批量删除"),
+                                                        s(u"办理入住")};
     QTest::newRow("below the last item, vetoed") << 1 << 5 << 0 << original;
 }
 
-void TestNavBar::dragAndDrop()
-{
+void TestNavBar::dragAndDrop() {
     QFETCH(int, from);
     QFETCH(int, target);
     QFETCH(int, answer);
@@ -676,8 +659,7 @@ void TestNavBar::dragAndDrop()
     QVERIFY(!fx.bar->IsItemPressedLook());
 }
 
-void TestNavBar::insertionMarkFollowsPointer()
-{
+void TestNavBar::insertionMarkFollowsPointer() {
     Fixture fx;
     const int count = fx.bar->GetItemCount();
     fx.press(fx.iconCentre(2));
@@ -703,8 +685,7 @@ void TestNavBar::insertionMarkFollowsPointer()
     QCOMPARE(fx.itemTexts().first(), s(u"住宿情况"));
 }
 
-void TestNavBar::scrollArrowHeld()
-{
+void TestNavBar::scrollArrowHeld() {
     Fixture fx(QSize(200, 340));
     CNavBarCtrl& bar = *fx.bar;
     const QRect inside = bar.ItemAreaRect();
@@ -741,8 +722,7 @@ void TestNavBar::scrollArrowHeld()
     QCOMPARE(bar.ItemRect(expectedFirst).top(), inside.top() + 5);
 }
 
-void TestNavBar::scrollArrowClickAndKeys()
-{
+void TestNavBar::scrollArrowClickAndKeys() {
     Fixture fx(QSize(200, 340));
     CNavBarCtrl& bar = *fx.bar;
     const QPoint down = bar.DownArrowRect().center();
@@ -764,8 +744,7 @@ void TestNavBar::scrollArrowClickAndKeys()
     QVERIFY(!bar.UpArrowShown());
 }
 
-void TestNavBar::hotTracking()
-{
+void TestNavBar::hotTracking() {
     Fixture fx;
     CNavBarCtrl& bar = *fx.bar;
     fx.move(fx.iconCentre(3));
@@ -794,8 +773,7 @@ void TestNavBar::hotTracking()
     QCOMPARE(bar.GetHotItem(), -1);
 }
 
-void TestNavBar::hotTrackingVetoed()
-{
+void TestNavBar::hotTrackingVetoed() {
     Fixture fx;
     fx.owner.answers[NBN_ITEM_HOT] = 0;
     fx.move(fx.iconCentre(2));
@@ -808,8 +786,7 @@ void TestNavBar::hotTrackingVetoed()
     QCOMPARE(fx.owner.without6(), (QList<Report>{clicked(2, u"调换房间")}));
 }
 
-void TestNavBar::removal()
-{
+void TestNavBar::removal() {
     Fixture fx;
     CNavBarCtrl& bar = *fx.bar;
     fx.press(fx.iconCentre(3));
@@ -825,15 +802,13 @@ void TestNavBar::removal()
     QCOMPARE(bar.GetItemText(2), s(u"办理迁出"));
     QVERIFY(bar.DropItem(2));
     QCOMPARE(bar.GetLastClickedItem(), -1);
-    QCOMPARE(fx.owner.reports,
-             (QList<Report>{{NBN_ITEM_REMOVING, 3, -1, -1, s(u"办理迁出"), false},
-                                  {NBN_ITEM_REMOVING, 0, -1, -1, s(u"住宿情况"), false},
-                                  {NBN_ITEM_REMOVING, 2, -1, -1, s(u"办理迁出"), false}}));
+    QCOMPARE(fx.owner.reports, (QList<Report>{{NBN_ITEM_REMOVING, 3, -1, -1, s(u"办理迁出"), false},
+                                              {NBN_ITEM_REMOVING, 0, -1, -1, s(u"住宿情况"), false},
+                                              {NBN_ITEM_REMOVING, 2, -1, -1, s(u"办理迁出"), false}}));
     QCOMPARE(fx.itemTexts(), (QStringList{s(u"办理入住"), s(u"调换房间"), s(u"批量删除")}));
 }
 
-void TestNavBar::dropFolderKeepsOpenFolder()
-{
+void TestNavBar::dropFolderKeepsOpenFolder() {
     Fixture fx(QSize(200, 640), NBS_DEFAULT_FLAGS, false);
     CNavBarCtrl& bar = *fx.bar;
     bar.OpenFolder(5);
@@ -855,8 +830,7 @@ void TestNavBar::dropFolderKeepsOpenFolder()
     QCOMPARE(fx.owner.reports.front(), (Report{NBN_FOLDER_REMOVING, 2, -1, -1, s(u"信 息 查 询"), false}));
 }
 
-void TestNavBar::destructionReportsItemsBeforeFolders()
-{
+void TestNavBar::destructionReportsItemsBeforeFolders() {
     QList<Report> expected;
     const auto& folders = programFolders();
     for (size_t f = 0; f < folders.size(); ++f) {
@@ -882,8 +856,7 @@ void TestNavBar::destructionReportsItemsBeforeFolders()
     }
 }
 
-void TestNavBar::labelEditor_data()
-{
+void TestNavBar::labelEditor_data() {
     QTest::addColumn<bool>("folder");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("answer");
@@ -896,8 +869,7 @@ void TestNavBar::labelEditor_data()
     QTest::newRow("folder, Escape") << true << int(Qt::Key_Escape) << 1 << false << false;
 }
 
-void TestNavBar::labelEditor()
-{
+void TestNavBar::labelEditor() {
     QFETCH(bool, folder);
     QFETCH(int, key);
     QFETCH(int, answer);
@@ -924,14 +896,12 @@ void TestNavBar::labelEditor()
     QTest::keyClick(editor, static_cast<Qt::Key>(key));
     QTRY_VERIFY(!editor);
     const QString typed = QStringLiteral("新名称很长很长很长");
-    const QList<Report> expected =
-        reported ? QList<Report>{{code, 2, -1, -1, typed, folder}} : QList<Report>{};
+    const QList<Report> expected = reported ? QList<Report>{{code, 2, -1, -1, typed, folder}} : QList<Report>{};
     QCOMPARE(fx.owner.without6(), expected);
     QCOMPARE(folder ? bar.GetFolderName(2) : bar.GetItemText(2), applied ? typed : before);
 }
 
-void TestNavBar::iconViewSwitchAndCommands()
-{
+void TestNavBar::iconViewSwitchAndCommands() {
     Fixture fx(QSize(200, 640), NBS_SMALL_ICONS | NBS_ITEM_DRAGGING, false);
     CNavBarCtrl& bar = *fx.bar;
     QVERIFY(bar.IsSmallIconView(0)); // the creation flags decide the view of new folders
@@ -954,8 +924,7 @@ void TestNavBar::iconViewSwitchAndCommands()
     QCOMPARE(bar.GetFlags(), quint32{NBS_CLICK_FRAME});
 }
 
-void TestNavBar::paintsFinishedControl()
-{
+void TestNavBar::paintsFinishedControl() {
     Fixture fx(QSize(200, 400));
     CNavBarCtrl& bar = *fx.bar;
     const QColor background(90, 110, 165);

@@ -1,14 +1,13 @@
 #include "tests/support/MessageBoxAnswerer.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QtDebug>
 
 namespace zorv::test {
 
-MessageBoxAnswerer::MessageBoxAnswerer()
-{
+MessageBoxAnswerer::MessageBoxAnswerer() {
     m_timer.setInterval(5);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.start();
@@ -16,27 +15,23 @@ MessageBoxAnswerer::MessageBoxAnswerer()
 
 MessageBoxAnswerer::~MessageBoxAnswerer() = default;
 
-void MessageBoxAnswerer::expect(QMessageBox::StandardButton answer)
-{
+void MessageBoxAnswerer::expect(QMessageBox::StandardButton answer) {
     m_answers.push_back(answer);
 }
 
-QStringList MessageBoxAnswerer::texts() const
-{
+QStringList MessageBoxAnswerer::texts() const {
     QStringList result;
     for (const Record& record : m_records)
         result.append(record.text);
     return result;
 }
 
-void MessageBoxAnswerer::clear()
-{
+void MessageBoxAnswerer::clear() {
     m_records.clear();
     m_answers.clear();
 }
 
-void MessageBoxAnswerer::poll()
-{
+void MessageBoxAnswerer::poll() {
     m_handled.removeAll(nullptr);
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && !handled(modal)) {
@@ -56,8 +51,7 @@ void MessageBoxAnswerer::poll()
     }
 }
 
-void MessageBoxAnswerer::answer(QMessageBox* box)
-{
+void MessageBoxAnswerer::answer(QMessageBox* box) {
     if (m_inspector)
         m_inspector(*box);
     Record record{box->text(), box->windowTitle(), box->icon(), box->standardButtons()};
@@ -83,8 +77,7 @@ void MessageBoxAnswerer::answer(QMessageBox* box)
         box->reject();
 }
 
-void MessageBoxAnswerer::reject(QDialog* dialog)
-{
+void MessageBoxAnswerer::reject(QDialog* dialog) {
     Record record;
     record.caption = dialog->windowTitle();
     record.wasMessageBox = false;
@@ -93,8 +86,7 @@ void MessageBoxAnswerer::reject(QDialog* dialog)
     dialog->reject();
 }
 
-bool MessageBoxAnswerer::handled(const QWidget* widget) const
-{
+bool MessageBoxAnswerer::handled(const QWidget* widget) const {
     for (const QPointer<QWidget>& done : m_handled)
         if (done == widget)
             return true;

@@ -6,8 +6,7 @@ namespace zorv {
 
 ByteLimitValidator::ByteLimitValidator(int maxBytes, QObject* parent) : QValidator(parent), m_maxBytes(maxBytes) {}
 
-QValidator::State ByteLimitValidator::validate(QString& input, int& /*position*/) const
-{
+QValidator::State ByteLimitValidator::validate(QString& input, int& /*position*/) const {
     return TextLimit::fits(input, m_maxBytes) ? Acceptable : Invalid;
 }
 

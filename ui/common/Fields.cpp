@@ -18,23 +18,20 @@ namespace zorv::Fields {
 
 namespace {
 
-bool refuse(QLineEdit* edit, const QString& message)
-{
+bool refuse(QLineEdit* edit, const QString& message) {
     AfxMessageBox(message, MB_OK);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     return false;
 }
 
-QString numberText(double value)
-{
+QString numberText(double value) {
     return QString::number(value, 'g', 15);
 }
 
 } // namespace
 
-QLineEdit* textEdit(QWidget* parent, const QString& id, int maxBytes, const QString& initial)
-{
+QLineEdit* textEdit(QWidget* parent, const QString& id, int maxBytes, const QString& initial) {
     auto* edit = new QLineEdit(initial, parent);
     edit->setObjectName(id);
     if (maxBytes > 0)
@@ -42,16 +39,14 @@ QLineEdit* textEdit(QWidget* parent, const QString& id, int maxBytes, const QStr
     return edit;
 }
 
-QLineEdit* digitsEdit(QWidget* parent, const QString& id, const QString& initial)
-{
+QLineEdit* digitsEdit(QWidget* parent, const QString& id, const QString& initial) {
     auto* edit = new QLineEdit(initial, parent);
     edit->setObjectName(id);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
     return edit;
 }
 
-QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items, int maxBytes)
-{
+QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items, int maxBytes) {
     auto* box = new QComboBox(parent);
     box->setObjectName(id);
     box->setEditable(true);
@@ -65,8 +60,7 @@ QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items
     return box;
 }
 
-QDateEdit* datePicker(QWidget* parent, const QString& id)
-{
+QDateEdit* datePicker(QWidget* parent, const QString& id) {
     auto* picker = new QDateEdit(QDate::currentDate(), parent);
     picker->setObjectName(id);
     picker->setCalendarPopup(true);
@@ -74,8 +68,7 @@ QDateEdit* datePicker(QWidget* parent, const QString& id)
     return picker;
 }
 
-QPushButton* button(QWidget* parent, const QString& id, const QString& text)
-{
+QPushButton* button(QWidget* parent, const QString& id, const QString& text) {
     auto* pushButton = new QPushButton(text, parent);
     pushButton->setObjectName(id);
     pushButton->setAutoDefault(false);
@@ -83,8 +76,7 @@ QPushButton* button(QWidget* parent, const QString& id, const QString& text)
     return pushButton;
 }
 
-bool readInt(QLineEdit* edit, int& out)
-{
+bool readInt(QLineEdit* edit, int& out) {
     bool ok = false;
     const int value = edit->text().trimmed().toInt(&ok);
     if (!ok)
@@ -93,8 +85,7 @@ bool readInt(QLineEdit* edit, int& out)
     return true;
 }
 
-bool readDouble(QLineEdit* edit, double& out)
-{
+bool readDouble(QLineEdit* edit, double& out) {
     bool ok = false;
     const double value = edit->text().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
@@ -103,8 +94,7 @@ bool readDouble(QLineEdit* edit, double& out)
     return true;
 }
 
-bool readDouble(QLineEdit* edit, double& out, double min, double max)
-{
+bool readDouble(QLineEdit* edit, double& out, double min, double max) {
     double value = 0;
     if (!readDouble(edit, value))
         return false;

@@ -16,8 +16,7 @@ namespace zorv {
 Form::Form(Connection& db, const QString& className, const QString& caption, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      m_db(db)
-{
+      m_db(db) {
     setObjectName(className);
     setWindowTitle(caption);
     setModal(false);
@@ -25,19 +24,16 @@ Form::Form(Connection& db, const QString& className, const QString& caption, QWi
 
 Form::~Form() = default;
 
-Recordset& Form::addRecordset()
-{
+Recordset& Form::addRecordset() {
     return *m_recordsets.emplace_back(std::make_unique<Recordset>(m_db));
 }
 
-void Form::closeRecordsets()
-{
+void Form::closeRecordsets() {
     for (const auto& recordset : m_recordsets)
         recordset->close();
 }
 
-bool Form::runAction(const std::function<void()>& action)
-{
+bool Form::runAction(const std::function<void()>& action) {
     try {
         Transaction transaction(m_db);
         // Cursors end before the transaction does, on every path.
@@ -57,8 +53,7 @@ bool Form::runAction(const std::function<void()>& action)
     }
 }
 
-void Form::keyPressEvent(QKeyEvent* event)
-{
+void Form::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (!plain || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape)) {
@@ -74,8 +69,7 @@ void Form::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void Form::showEvent(QShowEvent* event)
-{
+void Form::showEvent(QShowEvent* event) {
     // A focused push button would take Enter for itself before the form sees it.
     for (QPushButton* pushButton : findChildren<QPushButton*>())
         pushButton->setAutoDefault(false);

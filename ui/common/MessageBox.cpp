@@ -25,16 +25,14 @@ public:
     bool answerRequired = false;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
+    void keyPressEvent(QKeyEvent* event) override {
         if (answerRequired && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
             event->accept();
             return;
         }
         QMessageBox::keyPressEvent(event);
     }
-    void closeEvent(QCloseEvent* event) override
-    {
+    void closeEvent(QCloseEvent* event) override {
         if (answerRequired) {
             event->ignore();
             return;
@@ -43,8 +41,7 @@ protected:
     }
 };
 
-QMessageBox::Icon iconFor(unsigned flags)
-{
+QMessageBox::Icon iconFor(unsigned flags) {
     switch (flags & IconMask) {
     case IconHand:
         return QMessageBox::Critical;
@@ -59,13 +56,11 @@ QMessageBox::Icon iconFor(unsigned flags)
     }
 }
 
-void addButton(QMessageBox& box, QMessageBox::StandardButton which, const QString& text)
-{
+void addButton(QMessageBox& box, QMessageBox::StandardButton which, const QString& text) {
     box.addButton(which)->setText(text);
 }
 
-int answerOf(QMessageBox::StandardButton button)
-{
+int answerOf(QMessageBox::StandardButton button) {
     switch (button) {
     case QMessageBox::Ok:
         return IDOK;
@@ -80,8 +75,7 @@ int answerOf(QMessageBox::StandardButton button)
 
 } // namespace
 
-int AfxMessageBox(const QString& text, unsigned flags)
-{
+int AfxMessageBox(const QString& text, unsigned flags) {
     Box box(QApplication::activeWindow());
     box.setObjectName(QString::fromUtf16(MessageBoxObjectName));
     box.setWindowTitle(u"ZORV"_s);

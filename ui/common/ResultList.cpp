@@ -7,9 +7,7 @@
 
 namespace zorv {
 
-ResultList::ResultList(QWidget* parent, const QString& id)
-    : QTableView(parent), m_model(new ResultListModel(this))
-{
+ResultList::ResultList(QWidget* parent, const QString& id) : QTableView(parent), m_model(new ResultListModel(this)) {
     setObjectName(id);
     setModel(m_model);
     setShowGrid(true);
@@ -36,69 +34,58 @@ ResultList::ResultList(QWidget* parent, const QString& id)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ResultList::onSelectionChanged);
 }
 
-int ResultList::insertColumn(const QString& header)
-{
+int ResultList::insertColumn(const QString& header) {
     return m_model->appendColumn(header);
 }
 
-void ResultList::setColumnWidths(int common, std::initializer_list<std::pair<int, int>> overrides)
-{
+void ResultList::setColumnWidths(int common, std::initializer_list<std::pair<int, int>> overrides) {
     for (int column = 0; column < m_model->columnCount(); ++column)
         setColumnWidth(column, common);
     for (const auto& [column, width] : overrides)
         setColumnWidth(column, width);
 }
 
-int ResultList::appendRow()
-{
+int ResultList::appendRow() {
     return m_model->appendRow();
 }
 
-int ResultList::appendRow(const QStringList& cells)
-{
+int ResultList::appendRow(const QStringList& cells) {
     const int row = m_model->appendRow(cells);
     Q_EMIT itemChanged(row);
     return row;
 }
 
-void ResultList::setItemText(int row, int column, const QString& text)
-{
+void ResultList::setItemText(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
     m_model->setText(row, column, text);
     Q_EMIT itemChanged(row);
 }
 
-QString ResultList::itemText(int row, int column) const
-{
+QString ResultList::itemText(int row, int column) const {
     return m_model->text(row, column);
 }
 
-void ResultList::deleteRow(int row)
-{
+void ResultList::deleteRow(int row) {
     // The view may move the selection off a removed row; that is no pick by anyone.
     const QScopedValueRollback guard(m_deleting, true);
     m_model->removeRowAt(row);
 }
 
-void ResultList::deleteAllItems()
-{
+void ResultList::deleteAllItems() {
     const QScopedValueRollback guard(m_deleting, true);
     m_model->clear();
 }
 
-int ResultList::rowCount() const
-{
+int ResultList::rowCount() const {
     return m_model->rowCount();
 }
 
-int ResultList::columnCount() const
-{
+int ResultList::columnCount() const {
     return m_model->columnCount();
 }
 
-void ResultList::onSelectionChanged(const QItemSelection& selected)
-{
+void ResultList::onSelectionChanged(const QItemSelection& selected) {
     if (!m_deleting && !selected.isEmpty())
         Q_EMIT itemChanged(selected.first().top());
 }

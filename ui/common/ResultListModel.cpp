@@ -2,18 +2,15 @@
 
 namespace zorv {
 
-int ResultListModel::rowCount(const QModelIndex& parent) const
-{
+int ResultListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
 }
 
-int ResultListModel::columnCount(const QModelIndex& parent) const
-{
+int ResultListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_headers.size());
 }
 
-QVariant ResultListModel::data(const QModelIndex& index, int role) const
-{
+QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !contains(index.row(), index.column()))
         return {};
     switch (role) {
@@ -26,8 +23,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_headers.size())
         return {};
     switch (role) {
@@ -40,13 +36,11 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
     }
 }
 
-Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-int ResultListModel::appendColumn(const QString& header)
-{
+int ResultListModel::appendColumn(const QString& header) {
     const int column = int(m_headers.size());
     beginInsertColumns({}, column, column);
     if (m_rows > 0) {
@@ -63,8 +57,7 @@ int ResultListModel::appendColumn(const QString& header)
     return column;
 }
 
-int ResultListModel::appendRow(const QStringList& cells)
-{
+int ResultListModel::appendRow(const QStringList& cells) {
     const int row = m_rows;
     const qsizetype columns = m_headers.size();
     beginInsertRows({}, row, row);
@@ -76,8 +69,7 @@ int ResultListModel::appendRow(const QStringList& cells)
     return row;
 }
 
-void ResultListModel::setText(int row, int column, const QString& text)
-{
+void ResultListModel::setText(int row, int column, const QString& text) {
     if (!contains(row, column))
         return;
     QString& cell = m_cells[offset(row, column)];
@@ -88,13 +80,11 @@ void ResultListModel::setText(int row, int column, const QString& text)
     Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
-QString ResultListModel::text(int row, int column) const
-{
+QString ResultListModel::text(int row, int column) const {
     return contains(row, column) ? m_cells.at(offset(row, column)) : QString();
 }
 
-void ResultListModel::removeRowAt(int row)
-{
+void ResultListModel::removeRowAt(int row) {
     if (row < 0 || row >= m_rows)
         return;
     beginRemoveRows({}, row, row);
@@ -103,16 +93,14 @@ void ResultListModel::removeRowAt(int row)
     endRemoveRows();
 }
 
-void ResultListModel::clear()
-{
+void ResultListModel::clear() {
     beginResetModel();
     m_cells.clear();
     m_rows = 0;
     endResetModel();
 }
 
-bool ResultListModel::contains(int row, int column) const
-{
+bool ResultListModel::contains(int row, int column) const {
     return row >= 0 && row < m_rows && column >= 0 && column < m_headers.size();
 }
 

@@ -14,14 +14,12 @@ namespace zorv {
 namespace {
 
 // The system colours the bar falls back on, read once.
-const QColor& DefaultBarColour()
-{
+const QColor& DefaultBarColour() {
     static const QColor colour = QApplication::palette().color(QPalette::Active, QPalette::Dark);
     return colour;
 }
 
-const QColor& DefaultLabelColour()
-{
+const QColor& DefaultLabelColour() {
     static const QColor colour = QApplication::palette().color(QPalette::Active, QPalette::Base);
     return colour;
 }
@@ -29,8 +27,7 @@ const QColor& DefaultLabelColour()
 } // namespace
 
 CNavBarCtrl::CNavBarCtrl(QWidget* parent)
-    : QWidget(parent), m_bgColour(DefaultBarColour()), m_textColour(DefaultLabelColour())
-{
+    : QWidget(parent), m_bgColour(DefaultBarColour()), m_textColour(DefaultLabelColour()) {
     // The whole client area is painted off-screen; there is no background to erase.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -38,22 +35,19 @@ CNavBarCtrl::CNavBarCtrl(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
 }
 
-CNavBarCtrl::~CNavBarCtrl()
-{
+CNavBarCtrl::~CNavBarCtrl() {
     // Only an owner given explicitly is told: a parent that is being torn down is no longer one.
     m_destroying = true;
     DestroyWindow();
 }
 
-bool CNavBarCtrl::Create(QWidget* parent, const QRect& rect, int id, quint32 flags)
-{
+bool CNavBarCtrl::Create(QWidget* parent, const QRect& rect, int id, quint32 flags) {
     // A bar made without a parent is a window; created into a parent it becomes a plain child.
     const Qt::WindowFlags kind = parent ? windowFlags() & ~Qt::WindowType_Mask : windowFlags();
     return CreateEx(kind, parent, rect, id, flags);
 }
 
-bool CNavBarCtrl::CreateEx(Qt::WindowFlags windowFlags, QWidget* parent, const QRect& rect, int id, quint32 flags)
-{
+bool CNavBarCtrl::CreateEx(Qt::WindowFlags windowFlags, QWidget* parent, const QRect& rect, int id, quint32 flags) {
     setParent(parent, windowFlags);
     if (!rect.isEmpty())
         setGeometry(rect);
@@ -64,8 +58,7 @@ bool CNavBarCtrl::CreateEx(Qt::WindowFlags windowFlags, QWidget* parent, const Q
     return true;
 }
 
-void CNavBarCtrl::DestroyWindow()
-{
+void CNavBarCtrl::DestroyWindow() {
     if (m_editor)
         m_editor->Cancel();
     for (int f = 0; f < GetFolderCount(); ++f) {
@@ -92,16 +85,14 @@ void CNavBarCtrl::DestroyWindow()
 
 // --- Notifications ---
 
-int CNavBarCtrl::Notify(int code, NavBarNotifyRecord& record)
-{
+int CNavBarCtrl::Notify(int code, NavBarNotifyRecord& record) {
     CNavBarOwner* owner = m_owner;
     if (!owner && !m_destroying)
         owner = dynamic_cast<CNavBarOwner*>(parentWidget());
     return owner ? owner->OnNavBarNotify(code, record) : 0;
 }
 
-int CNavBarCtrl::NotifyItem(int code, int item)
-{
+int CNavBarCtrl::NotifyItem(int code, int item) {
     NavBarNotifyRecord record;
     record.index = item;
     if (const NavBarItem* it = GetItemRecord(item))
@@ -109,34 +100,29 @@ int CNavBarCtrl::NotifyItem(int code, int item)
     return Notify(code, record);
 }
 
-void CNavBarCtrl::CheckFolder(int folder) const
-{
+void CNavBarCtrl::CheckFolder(int folder) const {
     if (folder < 0 || folder >= GetFolderCount())
         throw std::invalid_argument("navigation bar: folder index out of range");
 }
 
-NavBarFolder* CNavBarCtrl::OpenFolderRecord()
-{
+NavBarFolder* CNavBarCtrl::OpenFolderRecord() {
     if (m_selFolder < 0 || m_selFolder >= GetFolderCount())
         return nullptr;
     return &m_folders[static_cast<size_t>(m_selFolder)];
 }
 
-const NavBarFolder* CNavBarCtrl::OpenFolderRecord() const
-{
+const NavBarFolder* CNavBarCtrl::OpenFolderRecord() const {
     return const_cast<CNavBarCtrl*>(this)->OpenFolderRecord();
 }
 
-bool CNavBarCtrl::ShowsItems() const
-{
+bool CNavBarCtrl::ShowsItems() const {
     const NavBarFolder* folder = OpenFolderRecord();
     return folder && !folder->child;
 }
 
 // --- Image lists ---
 
-void CNavBarCtrl::UseImageList(const CNavImageList* list, int which)
-{
+void CNavBarCtrl::UseImageList(const CNavImageList* list, int which) {
     if (which == 2)
         m_largeImages = list;
     else if (which == 1)
@@ -144,13 +130,11 @@ void CNavBarCtrl::UseImageList(const CNavImageList* list, int which)
     update();
 }
 
-const CNavImageList* CNavBarCtrl::GetImageList(int which) const
-{
+const CNavImageList* CNavBarCtrl::GetImageList(int which) const {
     return which == 2 ? m_largeImages : which == 1 ? m_smallImages : nullptr;
 }
 
-void CNavBarCtrl::SetFolderImageList(int folder, const CNavImageList* list, int which)
-{
+void CNavBarCtrl::SetFolderImageList(int folder, const CNavImageList* list, int which) {
     CheckFolder(folder);
     NavBarFolder& f = m_folders[static_cast<size_t>(folder)];
     if (which == 2)
@@ -161,15 +145,13 @@ void CNavBarCtrl::SetFolderImageList(int folder, const CNavImageList* list, int 
         update();
 }
 
-const CNavImageList* CNavBarCtrl::GetFolderImageList(int folder, int which) const
-{
+const CNavImageList* CNavBarCtrl::GetFolderImageList(int folder, int which) const {
     CheckFolder(folder);
     const NavBarFolder& f = m_folders[static_cast<size_t>(folder)];
     return which == 2 ? f.largeImages : which == 1 ? f.smallImages : nullptr;
 }
 
-const CNavImageList* CNavBarCtrl::FolderList(const NavBarFolder& folder, bool smallIcons) const
-{
+const CNavImageList* CNavBarCtrl::FolderList(const NavBarFolder& folder, bool smallIcons) const {
     if (smallIcons)
         return folder.smallImages ? folder.smallImages : m_smallImages;
     return folder.largeImages ? folder.largeImages : m_largeImages;
@@ -177,8 +159,7 @@ const CNavImageList* CNavBarCtrl::FolderList(const NavBarFolder& folder, bool sm
 
 // --- Folders ---
 
-int CNavBarCtrl::AppendFolder(const QString& name, quint32 data)
-{
+int CNavBarCtrl::AppendFolder(const QString& name, quint32 data) {
     NavBarFolder folder;
     folder.name = name;
     folder.data = data;
@@ -188,8 +169,7 @@ int CNavBarCtrl::AppendFolder(const QString& name, quint32 data)
     return GetFolderCount() - 1;
 }
 
-int CNavBarCtrl::AddFolderWindow(const QString& name, QWidget* window, quint32 data)
-{
+int CNavBarCtrl::AddFolderWindow(const QString& name, QWidget* window, quint32 data) {
     const int index = AppendFolder(name, data);
     NavBarFolder& folder = m_folders.back();
     folder.child = window;
@@ -206,8 +186,7 @@ int CNavBarCtrl::AddFolderWindow(const QString& name, QWidget* window, quint32 d
     return index;
 }
 
-bool CNavBarCtrl::DropFolder(int folder)
-{
+bool CNavBarCtrl::DropFolder(int folder) {
     CheckFolder(folder);
     NavBarNotifyRecord record;
     record.index = folder;
@@ -237,8 +216,7 @@ bool CNavBarCtrl::DropFolder(int folder)
     return true;
 }
 
-void CNavBarCtrl::OpenFolder(int folder)
-{
+void CNavBarCtrl::OpenFolder(int folder) {
     if (m_folders.empty())
         return;
     CheckFolder(folder);
@@ -265,41 +243,35 @@ void CNavBarCtrl::OpenFolder(int folder)
     update();
 }
 
-quint32 CNavBarCtrl::GetFolderData(int folder) const
-{
+quint32 CNavBarCtrl::GetFolderData(int folder) const {
     CheckFolder(folder);
     return m_folders[static_cast<size_t>(folder)].data;
 }
 
-QWidget* CNavBarCtrl::GetFolderChild(int folder) const
-{
+QWidget* CNavBarCtrl::GetFolderChild(int folder) const {
     CheckFolder(folder);
     return m_folders[static_cast<size_t>(folder)].child;
 }
 
-QString CNavBarCtrl::GetFolderName(int folder) const
-{
+QString CNavBarCtrl::GetFolderName(int folder) const {
     CheckFolder(folder);
     return m_folders[static_cast<size_t>(folder)].name;
 }
 
-void CNavBarCtrl::SetFolderName(int folder, const QString& name)
-{
+void CNavBarCtrl::SetFolderName(int folder, const QString& name) {
     CheckFolder(folder);
     m_folders[static_cast<size_t>(folder)].name = name;
     UpdateFolder(folder);
 }
 
-const NavBarFolder& CNavBarCtrl::GetFolderRecord(int folder) const
-{
+const NavBarFolder& CNavBarCtrl::GetFolderRecord(int folder) const {
     CheckFolder(folder);
     return m_folders[static_cast<size_t>(folder)];
 }
 
 // --- Items ---
 
-int CNavBarCtrl::PlaceItem(int folder, int pos, const QString& text, int image, quint32 data)
-{
+int CNavBarCtrl::PlaceItem(int folder, int pos, const QString& text, int image, quint32 data) {
     if (m_folders.empty())
         return -1;
     CheckFolder(folder);
@@ -318,8 +290,7 @@ int CNavBarCtrl::PlaceItem(int folder, int pos, const QString& text, int image, 
     return at;
 }
 
-bool CNavBarCtrl::DropItem(int item)
-{
+bool CNavBarCtrl::DropItem(int item) {
     if (!GetItemRecord(item))
         return false;
     if (NotifyItem(NBN_ITEM_REMOVING, item) != 1)
@@ -339,62 +310,53 @@ bool CNavBarCtrl::DropItem(int item)
     return true;
 }
 
-int CNavBarCtrl::GetItemCount() const
-{
+int CNavBarCtrl::GetItemCount() const {
     const NavBarFolder* folder = OpenFolderRecord();
     return folder ? static_cast<int>(folder->items.size()) : 0;
 }
 
-const NavBarItem* CNavBarCtrl::GetItemRecord(int item) const
-{
+const NavBarItem* CNavBarCtrl::GetItemRecord(int item) const {
     const NavBarFolder* folder = OpenFolderRecord();
     if (!folder || item < 0 || item >= static_cast<int>(folder->items.size()))
         return nullptr;
     return &folder->items[static_cast<size_t>(item)];
 }
 
-QString CNavBarCtrl::GetItemText(int item) const
-{
+QString CNavBarCtrl::GetItemText(int item) const {
     const NavBarItem* it = GetItemRecord(item);
     return it ? it->text : QString();
 }
 
-void CNavBarCtrl::SetItemText(int item, const QString& text)
-{
+void CNavBarCtrl::SetItemText(int item, const QString& text) {
     if (auto* it = const_cast<NavBarItem*>(GetItemRecord(item))) {
         it->text = text;
         update(ItemAreaRect());
     }
 }
 
-int CNavBarCtrl::GetItemImage(int item) const
-{
+int CNavBarCtrl::GetItemImage(int item) const {
     const NavBarItem* it = GetItemRecord(item);
     return it ? it->image : -1;
 }
 
-void CNavBarCtrl::SetItemImage(int item, int image)
-{
+void CNavBarCtrl::SetItemImage(int item, int image) {
     if (auto* it = const_cast<NavBarItem*>(GetItemRecord(item))) {
         it->image = image;
         update(ItemAreaRect());
     }
 }
 
-quint32 CNavBarCtrl::GetItemData(int item) const
-{
+quint32 CNavBarCtrl::GetItemData(int item) const {
     const NavBarItem* it = GetItemRecord(item);
     return it ? it->data : 0;
 }
 
-void CNavBarCtrl::SetItemData(int item, quint32 data)
-{
+void CNavBarCtrl::SetItemData(int item, quint32 data) {
     if (auto* it = const_cast<NavBarItem*>(GetItemRecord(item)))
         it->data = data;
 }
 
-void CNavBarCtrl::MoveItem(int from, int to)
-{
+void CNavBarCtrl::MoveItem(int from, int to) {
     NavBarFolder* folder = OpenFolderRecord();
     if (!folder)
         return;
@@ -419,8 +381,7 @@ void CNavBarCtrl::MoveItem(int from, int to)
 
 // --- In-place renaming ---
 
-void CNavBarCtrl::BeginItemRename(int item)
-{
+void CNavBarCtrl::BeginItemRename(int item) {
     if (!GetItemRecord(item))
         return;
     if (m_editor)
@@ -434,8 +395,7 @@ void CNavBarCtrl::BeginItemRename(int item)
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
-void CNavBarCtrl::BeginFolderRename(int folder)
-{
+void CNavBarCtrl::BeginFolderRename(int folder) {
     CheckFolder(folder);
     if (m_editor)
         m_editor->Cancel();
@@ -446,8 +406,7 @@ void CNavBarCtrl::BeginFolderRename(int folder)
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
-void CNavBarCtrl::OnLabelEdited(int code, int index, const QString& text)
-{
+void CNavBarCtrl::OnLabelEdited(int code, int index, const QString& text) {
     NavBarNotifyRecord record;
     record.index = index;
     record.text = text;
@@ -464,14 +423,12 @@ void CNavBarCtrl::OnLabelEdited(int code, int index, const QString& text)
 
 // --- Look and behaviour ---
 
-void CNavBarCtrl::ChangeFlags(quint32 remove, quint32 add)
-{
+void CNavBarCtrl::ChangeFlags(quint32 remove, quint32 add) {
     m_flags = (m_flags & ~remove) | add;
     update();
 }
 
-void CNavBarCtrl::SetIconView(bool smallIcons, int folder)
-{
+void CNavBarCtrl::SetIconView(bool smallIcons, int folder) {
     if (folder == -1) {
         for (NavBarFolder& f : m_folders)
             f.smallIcons = smallIcons;
@@ -485,34 +442,29 @@ void CNavBarCtrl::SetIconView(bool smallIcons, int folder)
     update();
 }
 
-bool CNavBarCtrl::IsSmallIconView(int folder) const
-{
+bool CNavBarCtrl::IsSmallIconView(int folder) const {
     CheckFolder(folder);
     return m_folders[static_cast<size_t>(folder)].smallIcons;
 }
 
-void CNavBarCtrl::SetBarFont(const QFont& font)
-{
+void CNavBarCtrl::SetBarFont(const QFont& font) {
     setFont(font);
     update();
 }
 
-void CNavBarCtrl::SetBarColour(const QColor& colour)
-{
+void CNavBarCtrl::SetBarColour(const QColor& colour) {
     m_bgColour = colour;
     m_bgSet = true;
     update();
 }
 
-void CNavBarCtrl::SetLabelColour(const QColor& colour)
-{
+void CNavBarCtrl::SetLabelColour(const QColor& colour) {
     m_textColour = colour;
     m_textSet = true;
     update();
 }
 
-void CNavBarCtrl::SetFlashPeriod(int ms)
-{
+void CNavBarCtrl::SetFlashPeriod(int ms) {
     m_flashPeriod = std::max(ms, 0);
     m_blinkOn = false;
     if (m_flashPeriod > 0)
@@ -523,8 +475,7 @@ void CNavBarCtrl::SetFlashPeriod(int ms)
         UpdateItemFrame(m_lastClicked);
 }
 
-bool CNavBarCtrl::HandleCommand(int id)
-{
+bool CNavBarCtrl::HandleCommand(int id) {
     switch (id) {
     case NBC_LARGE_ICONS:
     case NBC_SMALL_ICONS:

@@ -26,8 +26,7 @@ constexpr int ArrowInset = 5;
 using navgeom::bottomOf;
 using navgeom::rightOf;
 
-QRect folderRectFor(int folder, int selected, int count, int width, int height)
-{
+QRect folderRectFor(int folder, int selected, int count, int width, int height) {
     const int h = CNavBarCtrl::FolderHeight;
     if (folder <= selected)
         return QRect(0, folder * h - 1, width, h);
@@ -37,8 +36,7 @@ QRect folderRectFor(int folder, int selected, int count, int width, int height)
 
 } // namespace
 
-QRect CNavBarCtrl::FolderRect(int folder) const
-{
+QRect CNavBarCtrl::FolderRect(int folder) const {
     CheckFolder(folder);
     const int count = GetFolderCount();
     const QRect to = folderRectFor(folder, m_selFolder, count, width(), height());
@@ -51,8 +49,7 @@ QRect CNavBarCtrl::FolderRect(int folder) const
     return QRect(0, top, width(), FolderHeight);
 }
 
-QRect CNavBarCtrl::ItemAreaRect() const
-{
+QRect CNavBarCtrl::ItemAreaRect() const {
     const int h = FolderHeight;
     const int n = GetFolderCount();
     const int top = (m_selFolder + 1) * h - 1;
@@ -60,8 +57,7 @@ QRect CNavBarCtrl::ItemAreaRect() const
     return QRect(0, top, width(), std::max(0, bottom - top));
 }
 
-QSize CNavBarCtrl::ItemExtentIn(const NavBarFolder& folder, const NavBarItem& item, int kind, int insideWidth) const
-{
+QSize CNavBarCtrl::ItemExtentIn(const NavBarFolder& folder, const NavBarItem& item, int kind, int insideWidth) const {
     QSize icon(0, 0);
     if (item.image >= 0) {
         if (const CNavImageList* list = FolderList(folder, folder.smallIcons))
@@ -84,16 +80,14 @@ QSize CNavBarCtrl::ItemExtentIn(const NavBarFolder& folder, const NavBarItem& it
                  icon.height() + SpacingLarge + IconLabelGapLarge + label.height());
 }
 
-QSize CNavBarCtrl::ItemExtent(int item, int kind) const
-{
+QSize CNavBarCtrl::ItemExtent(int item, int kind) const {
     const NavBarItem* it = GetItemRecord(item);
     if (!it)
         return QSize();
     return ItemExtentIn(*OpenFolderRecord(), *it, kind, ItemAreaRect().width());
 }
 
-std::vector<CNavBarCtrl::ItemGeometry> CNavBarCtrl::Layout() const
-{
+std::vector<CNavBarCtrl::ItemGeometry> CNavBarCtrl::Layout() const {
     std::vector<ItemGeometry> result;
     const NavBarFolder* folder = OpenFolderRecord();
     if (!folder || folder->items.empty())
@@ -115,8 +109,8 @@ std::vector<CNavBarCtrl::ItemGeometry> CNavBarCtrl::Layout() const
         labels[static_cast<size_t>(i)] = ItemExtentIn(*folder, item, 2, inside.width());
         if (i == m_firstVisible)
             scrolled = y - inside.y();
-        result[static_cast<size_t>(i)].item = QRect(inside.x(), y, smallIcons ? full.width() : inside.width(),
-                                                    full.height());
+        result[static_cast<size_t>(i)].item =
+            QRect(inside.x(), y, smallIcons ? full.width() : inside.width(), full.height());
         y += full.height() + spacing;
     }
     for (int i = 0; i < count; ++i) {
@@ -125,8 +119,8 @@ std::vector<CNavBarCtrl::ItemGeometry> CNavBarCtrl::Layout() const
         const QSize icon = icons[static_cast<size_t>(i)];
         const QSize label = labels[static_cast<size_t>(i)];
         if (smallIcons) {
-            g.icon = QRect(g.item.x() + 2, g.item.y() + (g.item.height() - icon.height()) / 2, icon.width(),
-                           icon.height());
+            g.icon =
+                QRect(g.item.x() + 2, g.item.y() + (g.item.height() - icon.height()) / 2, icon.width(), icon.height());
             g.label = QRect(g.icon.x() + icon.width() + IconTextGapSmall, g.item.y(), label.width(), g.item.height());
         } else {
             g.icon = QRect(inside.x() + (inside.width() - icon.width()) / 2, g.item.y(), icon.width(), icon.height());
@@ -137,45 +131,38 @@ std::vector<CNavBarCtrl::ItemGeometry> CNavBarCtrl::Layout() const
     return result;
 }
 
-QRect CNavBarCtrl::ItemRect(int item) const
-{
+QRect CNavBarCtrl::ItemRect(int item) const {
     const auto layout = Layout();
     return item >= 0 && item < static_cast<int>(layout.size()) ? layout[static_cast<size_t>(item)].item : QRect();
 }
 
-QRect CNavBarCtrl::IconRect(int item) const
-{
+QRect CNavBarCtrl::IconRect(int item) const {
     const auto layout = Layout();
     return item >= 0 && item < static_cast<int>(layout.size()) ? layout[static_cast<size_t>(item)].icon : QRect();
 }
 
-QRect CNavBarCtrl::LabelRect(int item) const
-{
+QRect CNavBarCtrl::LabelRect(int item) const {
     const auto layout = Layout();
     return item >= 0 && item < static_cast<int>(layout.size()) ? layout[static_cast<size_t>(item)].label : QRect();
 }
 
-int CNavBarCtrl::ArrowSide() const
-{
+int CNavBarCtrl::ArrowSide() const {
     return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
-QRect CNavBarCtrl::UpArrowRect() const
-{
+QRect CNavBarCtrl::UpArrowRect() const {
     const QRect inside = ItemAreaRect();
     const int side = ArrowSide();
     return QRect(rightOf(inside) - ArrowInset - side, inside.y() + ArrowInset, side, side);
 }
 
-QRect CNavBarCtrl::DownArrowRect() const
-{
+QRect CNavBarCtrl::DownArrowRect() const {
     const QRect inside = ItemAreaRect();
     const int side = ArrowSide();
     return QRect(rightOf(inside) - ArrowInset - side, bottomOf(inside) - ArrowInset - side, side, side);
 }
 
-std::pair<int, int> CNavBarCtrl::VisibleItemRange() const
-{
+std::pair<int, int> CNavBarCtrl::VisibleItemRange() const {
     const auto layout = Layout();
     const int first = m_firstVisible;
     int last = first - 1;
@@ -188,26 +175,22 @@ std::pair<int, int> CNavBarCtrl::VisibleItemRange() const
     return {first, last};
 }
 
-bool CNavBarCtrl::IsItemVisible(int item) const
-{
+bool CNavBarCtrl::IsItemVisible(int item) const {
     const auto [first, last] = VisibleItemRange();
     return item >= first && item <= last;
 }
 
-bool CNavBarCtrl::UpArrowShown() const
-{
+bool CNavBarCtrl::UpArrowShown() const {
     return ShowsItems() && m_firstVisible > 0;
 }
 
-bool CNavBarCtrl::DownArrowShown() const
-{
+bool CNavBarCtrl::DownArrowShown() const {
     if (!ShowsItems() || GetItemCount() == 0)
         return false;
     return VisibleItemRange().second != GetItemCount() - 1;
 }
 
-QRegion CNavBarCtrl::ItemClip() const
-{
+QRegion CNavBarCtrl::ItemClip() const {
     QRegion clip(ItemAreaRect());
     if (UpArrowShown())
         clip -= UpArrowRect();
@@ -216,24 +199,21 @@ QRegion CNavBarCtrl::ItemClip() const
     return clip;
 }
 
-QRect CNavBarCtrl::ItemFrameRect(const ItemGeometry& geometry) const
-{
+QRect CNavBarCtrl::ItemFrameRect(const ItemGeometry& geometry) const {
     const NavBarFolder* folder = OpenFolderRecord();
     if (folder && folder->smallIcons)
         return geometry.icon.adjusted(-1, -1, 0, 0);
     return geometry.icon.adjusted(-1, -1, 1, 1);
 }
 
-QRect CNavBarCtrl::ItemFrameRect(int item) const
-{
+QRect CNavBarCtrl::ItemFrameRect(int item) const {
     const auto layout = Layout();
     if (item < 0 || item >= static_cast<int>(layout.size()))
         return QRect();
     return ItemFrameRect(layout[static_cast<size_t>(item)]);
 }
 
-QRect CNavBarCtrl::InsertMarkRect(int target) const
-{
+QRect CNavBarCtrl::InsertMarkRect(int target) const {
     const int count = GetItemCount();
     if (target < 0 || count == 0)
         return QRect();
@@ -259,8 +239,7 @@ QRect CNavBarCtrl::InsertMarkRect(int target) const
     return QRect(inside.x(), top, inside.width(), bottom - top);
 }
 
-NavHit CNavBarCtrl::ClassifyPoint(QPoint point) const
-{
+NavHit CNavBarCtrl::ClassifyPoint(QPoint point) const {
     if (m_folders.empty())
         return {};
     if (UpArrowShown() && UpArrowRect().contains(point))
@@ -293,16 +272,14 @@ NavHit CNavBarCtrl::ClassifyPoint(QPoint point) const
     return {};
 }
 
-bool CNavBarCtrl::BelowLastItem(QPoint point) const
-{
+bool CNavBarCtrl::BelowLastItem(QPoint point) const {
     const int count = GetItemCount();
     if (!ShowsItems() || count == 0 || !ItemAreaRect().contains(point))
         return false;
     return point.y() >= bottomOf(ItemRect(count - 1));
 }
 
-bool CNavBarCtrl::ScrollStep(bool down)
-{
+bool CNavBarCtrl::ScrollStep(bool down) {
     if (!down) {
         if (m_firstVisible <= 0)
             return false;

@@ -15,19 +15,17 @@ namespace zorv {
 
 namespace {
 
-constexpr int HotTrackInterval = 100; // timer 1
+constexpr int HotTrackInterval = 100;    // timer 1
 constexpr int ArrowRepeatInterval = 300; // timer 2
 
 } // namespace
 
-bool CNavBarCtrl::FocusInChild() const
-{
+bool CNavBarCtrl::FocusInChild() const {
     const QWidget* focus = QApplication::focusWidget();
     return focus && focus != this && isAncestorOf(focus);
 }
 
-void CNavBarCtrl::HotTrackFolder(int folder)
-{
+void CNavBarCtrl::HotTrackFolder(int folder) {
     if (FocusInChild() || folder == m_hotFolder)
         return;
     const int old = m_hotFolder;
@@ -36,8 +34,7 @@ void CNavBarCtrl::HotTrackFolder(int folder)
     UpdateFolder(folder);
 }
 
-void CNavBarCtrl::HotTrackItem(int item, bool pressed)
-{
+void CNavBarCtrl::HotTrackItem(int item, bool pressed) {
     if (FocusInChild())
         return;
     if (item == m_hotItem && pressed == m_itemPressedLook)
@@ -55,8 +52,7 @@ void CNavBarCtrl::HotTrackItem(int item, bool pressed)
         update(clip.intersected(ItemFrameRect(m_hotItem)));
 }
 
-void CNavBarCtrl::SetInsertMark(int target)
-{
+void CNavBarCtrl::SetInsertMark(int target) {
     if (target == m_press.mark)
         return;
     const auto markArea = [this](int t) { return InsertMarkRect(t).adjusted(0, -5, 0, 5); };
@@ -67,8 +63,7 @@ void CNavBarCtrl::SetInsertMark(int target)
         update(markArea(target));
 }
 
-void CNavBarCtrl::SetLastClicked(int item)
-{
+void CNavBarCtrl::SetLastClicked(int item) {
     const int old = m_lastClicked;
     m_lastClicked = item;
     if ((m_flags & NBS_CLICK_FRAME) || m_flashPeriod > 0) {
@@ -81,8 +76,7 @@ void CNavBarCtrl::SetLastClicked(int item)
 
 // --- Mouse ---
 
-void CNavBarCtrl::mousePressEvent(QMouseEvent* event)
-{
+void CNavBarCtrl::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         m_rightHit = ClassifyPoint(pos); // what the remove command acts on
@@ -115,16 +109,14 @@ void CNavBarCtrl::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void CNavBarCtrl::PressFolder(int folder)
-{
+void CNavBarCtrl::PressFolder(int folder) {
     m_press.kind = Press::Folder;
     m_press.index = folder;
     m_press.look = true;
     UpdateFolder(folder);
 }
 
-void CNavBarCtrl::PressItem(int item)
-{
+void CNavBarCtrl::PressItem(int item) {
     m_press.kind = Press::Item;
     m_press.index = item;
     m_press.dragging = false;
@@ -132,8 +124,7 @@ void CNavBarCtrl::PressItem(int item)
     HotTrackItem(item, true);
 }
 
-void CNavBarCtrl::PressArrow(int kind)
-{
+void CNavBarCtrl::PressArrow(int kind) {
     m_press.kind = Press::Arrow;
     m_press.index = kind;
     m_press.look = true;
@@ -142,8 +133,7 @@ void CNavBarCtrl::PressArrow(int kind)
     m_arrowTimer.start(ArrowRepeatInterval, this);
 }
 
-void CNavBarCtrl::mouseMoveEvent(QMouseEvent* event)
-{
+void CNavBarCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     m_press.pos = pos;
     switch (m_press.kind) {
@@ -186,8 +176,7 @@ void CNavBarCtrl::mouseMoveEvent(QMouseEvent* event)
     }
 }
 
-void CNavBarCtrl::MoveWhileItemPressed(QPoint pos)
-{
+void CNavBarCtrl::MoveWhileItemPressed(QPoint pos) {
     const int item = m_press.index;
     const NavHit hit = ClassifyPoint(pos);
     if (!m_press.dragging) {
@@ -210,8 +199,7 @@ void CNavBarCtrl::MoveWhileItemPressed(QPoint pos)
         SetInsertMark(-1);
 }
 
-void CNavBarCtrl::mouseReleaseEvent(QMouseEvent* event)
-{
+void CNavBarCtrl::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || m_press.kind == Press::None) {
         QWidget::mouseReleaseEvent(event);
         return;
@@ -232,8 +220,7 @@ void CNavBarCtrl::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void CNavBarCtrl::ReleaseFolder(QPoint pos)
-{
+void CNavBarCtrl::ReleaseFolder(QPoint pos) {
     const int folder = m_press.index;
     const bool looked = m_press.look;
     m_press = Press{};
@@ -245,8 +232,7 @@ void CNavBarCtrl::ReleaseFolder(QPoint pos)
     HotTrackItem(-1, false);
 }
 
-void CNavBarCtrl::ReleaseItem(QPoint pos)
-{
+void CNavBarCtrl::ReleaseItem(QPoint pos) {
     const int item = m_press.index;
     const bool dragging = m_press.dragging;
     SetInsertMark(-1);
@@ -279,8 +265,7 @@ void CNavBarCtrl::ReleaseItem(QPoint pos)
     update();
 }
 
-void CNavBarCtrl::ReleaseArrow(QPoint pos)
-{
+void CNavBarCtrl::ReleaseArrow(QPoint pos) {
     const bool up = m_press.index == 2;
     m_arrowTimer.stop();
     m_press = Press{};
@@ -291,8 +276,7 @@ void CNavBarCtrl::ReleaseArrow(QPoint pos)
     update(ItemAreaRect());
 }
 
-void CNavBarCtrl::keyPressEvent(QKeyEvent* event)
-{
+void CNavBarCtrl::keyPressEvent(QKeyEvent* event) {
     // While a folder button or an arrow is held, keys other than Escape are swallowed.
     if ((m_press.kind == Press::Folder || m_press.kind == Press::Arrow) && event->key() != Qt::Key_Escape) {
         event->accept();
@@ -301,8 +285,7 @@ void CNavBarCtrl::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void CNavBarCtrl::timerEvent(QTimerEvent* event)
-{
+void CNavBarCtrl::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_hotTimer.timerId()) {
         if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
             HotTrackFolder(-1);
@@ -322,15 +305,13 @@ void CNavBarCtrl::timerEvent(QTimerEvent* event)
     }
 }
 
-void CNavBarCtrl::resizeEvent(QResizeEvent* event)
-{
+void CNavBarCtrl::resizeEvent(QResizeEvent* event) {
     m_upPressed = m_downPressed = false;
     PlaceChildWindows();
     QWidget::resizeEvent(event);
 }
 
-void CNavBarCtrl::PlaceChildWindows()
-{
+void CNavBarCtrl::PlaceChildWindows() {
     const QRect inside = ItemAreaRect();
     for (const NavBarFolder& folder : m_folders) {
         if (folder.child)

@@ -27,14 +27,11 @@ struct EdgeColours {
     explicit EdgeColours(const QPalette& palette)
         : face(palette.color(QPalette::Button)), shadow(palette.color(QPalette::Dark)),
           highlight(palette.color(QPalette::Light)), frame(palette.color(QPalette::Shadow)),
-          buttonText(palette.color(QPalette::ButtonText))
-    {
-    }
+          buttonText(palette.color(QPalette::ButtonText)) {}
 };
 
 // One-pixel frame: top and left edges in `topLeft`, bottom and right edges in `bottomRight`.
-void draw3dRect(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight)
-{
+void draw3dRect(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
     if (r.isEmpty())
         return;
     p.setPen(topLeft);
@@ -45,8 +42,7 @@ void draw3dRect(QPainter& p, const QRect& r, const QColor& topLeft, const QColor
     p.drawLine(r.right(), r.top(), r.right(), r.bottom());
 }
 
-void drawArrow(QPainter& p, const QRect& r, bool up, bool pushed, const EdgeColours& c)
-{
+void drawArrow(QPainter& p, const QRect& r, bool up, bool pushed, const EdgeColours& c) {
     p.fillRect(r, c.face);
     if (pushed) {
         draw3dRect(p, r, c.frame, c.highlight);
@@ -72,20 +68,17 @@ void drawArrow(QPainter& p, const QRect& r, bool up, bool pushed, const EdgeColo
 
 } // namespace
 
-int CNavBarCtrl::FolderState(int folder) const
-{
+int CNavBarCtrl::FolderState(int folder) const {
     if (IsFolderPressed(folder))
         return 1;
     return folder == m_hotFolder ? 2 : 0;
 }
 
-bool CNavBarCtrl::IsFolderPressed(int folder) const
-{
+bool CNavBarCtrl::IsFolderPressed(int folder) const {
     return m_press.kind == Press::Folder && m_press.index == folder && m_press.look;
 }
 
-void CNavBarCtrl::PaintFolderButton(QPainter& p, int folder, int state) const
-{
+void CNavBarCtrl::PaintFolderButton(QPainter& p, int folder, int state) const {
     const QRect r = FolderRect(folder);
     const EdgeColours c(palette());
     p.setPen(c.shadow);
@@ -116,8 +109,7 @@ void CNavBarCtrl::PaintFolderButton(QPainter& p, int folder, int state) const
                metrics.elidedText(m_folders[static_cast<size_t>(folder)].name, Qt::ElideRight, text.width()));
 }
 
-void CNavBarCtrl::PaintItem(QPainter& p, int item) const
-{
+void CNavBarCtrl::PaintItem(QPainter& p, int item) const {
     const NavBarItem* it = GetItemRecord(item);
     if (!it)
         return;
@@ -144,8 +136,7 @@ void CNavBarCtrl::PaintItem(QPainter& p, int item) const
     }
 }
 
-void CNavBarCtrl::PaintItemFrame(QPainter& p, int item, bool pressed) const
-{
+void CNavBarCtrl::PaintItemFrame(QPainter& p, int item, bool pressed) const {
     const NavBarItem* it = GetItemRecord(item);
     if (!it)
         return;
@@ -163,8 +154,7 @@ void CNavBarCtrl::PaintItemFrame(QPainter& p, int item, bool pressed) const
         list->Draw(p, it->image, g.icon.topLeft());
 }
 
-void CNavBarCtrl::PaintInsertMark(QPainter& p, int target) const
-{
+void CNavBarCtrl::PaintInsertMark(QPainter& p, int target) const {
     const QRect r = InsertMarkRect(target);
     if (r.isEmpty())
         return;
@@ -188,8 +178,7 @@ void CNavBarCtrl::PaintInsertMark(QPainter& p, int target) const
     }
 }
 
-void CNavBarCtrl::PaintOpenFolder(QPainter& p) const
-{
+void CNavBarCtrl::PaintOpenFolder(QPainter& p) const {
     const NavBarFolder* folder = OpenFolderRecord();
     if (!folder || folder->child)
         return;
@@ -222,8 +211,7 @@ void CNavBarCtrl::PaintOpenFolder(QPainter& p) const
         PaintInsertMark(p, m_press.mark);
 }
 
-void CNavBarCtrl::paintEvent(QPaintEvent* event)
-{
+void CNavBarCtrl::paintEvent(QPaintEvent* event) {
     QPainter screen(this);
     const EdgeColours c(palette());
     CNavMemDC mem(screen, event->rect(), c.face);
@@ -242,15 +230,13 @@ void CNavBarCtrl::paintEvent(QPaintEvent* event)
         PaintOpenFolder(p);
 }
 
-void CNavBarCtrl::BlinkStep()
-{
+void CNavBarCtrl::BlinkStep() {
     m_blinkOn = !m_blinkOn;
     if (m_lastClicked >= 0)
         UpdateItemFrame(m_lastClicked);
 }
 
-void CNavBarCtrl::AnimateFolderChange(int from, int to)
-{
+void CNavBarCtrl::AnimateFolderChange(int from, int to) {
     if (!isVisible() || m_animValue <= 0)
         return;
     // A few frames of the buttons sliding to their new places, `animation value` ms apart.
@@ -266,14 +252,12 @@ void CNavBarCtrl::AnimateFolderChange(int from, int to)
     m_animProgress = 0;
 }
 
-void CNavBarCtrl::UpdateFolder(int folder)
-{
+void CNavBarCtrl::UpdateFolder(int folder) {
     if (folder >= 0 && folder < GetFolderCount())
         update(FolderRect(folder));
 }
 
-void CNavBarCtrl::UpdateItemFrame(int item)
-{
+void CNavBarCtrl::UpdateItemFrame(int item) {
     const QRect frame = ItemFrameRect(item);
     if (!frame.isEmpty())
         update(frame);

@@ -10,8 +10,7 @@
 namespace zorv {
 
 CNavEditItem::CNavEditItem(QWidget* bar, int code, int index, const QString& text, const QRect& rect)
-    : QLineEdit(text, bar), m_code(code), m_index(index), m_minWidth(rect.width())
-{
+    : QLineEdit(text, bar), m_code(code), m_index(index), m_minWidth(rect.width()) {
     setFont(bar->font());
     setCursor(Qt::IBeamCursor);
     setFrame(true);
@@ -21,14 +20,12 @@ CNavEditItem::CNavEditItem(QWidget* bar, int code, int index, const QString& tex
     selectAll();
 }
 
-void CNavEditItem::Cancel()
-{
+void CNavEditItem::Cancel() {
     m_cancelled = true;
     Close();
 }
 
-void CNavEditItem::keyPressEvent(QKeyEvent* event)
-{
+void CNavEditItem::keyPressEvent(QKeyEvent* event) {
     // Both keys end the edit by handing the focus back to the bar.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
         m_cancelled = event->key() == Qt::Key_Escape;
@@ -41,14 +38,12 @@ void CNavEditItem::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void CNavEditItem::focusOutEvent(QFocusEvent* event)
-{
+void CNavEditItem::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     Close();
 }
 
-void CNavEditItem::Close()
-{
+void CNavEditItem::Close() {
     if (m_closed)
         return;
     m_closed = true;
@@ -59,8 +54,7 @@ void CNavEditItem::Close()
     deleteLater();
 }
 
-void CNavEditItem::Widen()
-{
+void CNavEditItem::Widen() {
     const int wanted = fontMetrics().horizontalAdvance(text()) + 2 * fontMetrics().averageCharWidth();
     int limit = wanted;
     if (parentWidget())

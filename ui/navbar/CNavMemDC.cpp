@@ -6,8 +6,7 @@ namespace zorv {
 
 namespace {
 
-QRect targetArea(const QPainter& target, const QRect& rect)
-{
+QRect targetArea(const QPainter& target, const QRect& rect) {
     if (!rect.isEmpty())
         return rect;
     if (target.hasClipping())
@@ -19,8 +18,7 @@ QRect targetArea(const QPainter& target, const QRect& rect)
 } // namespace
 
 CNavMemDC::CNavMemDC(QPainter& target, const QRect& rect, std::optional<QColor> fill)
-    : m_target(target), m_rect(targetArea(target, rect))
-{
+    : m_target(target), m_rect(targetArea(target, rect)) {
     const qreal ratio = target.device() ? target.device()->devicePixelRatioF() : 1.0;
     m_pixmap = QPixmap(m_rect.size() * ratio);
     m_pixmap.setDevicePixelRatio(ratio);
@@ -38,8 +36,7 @@ CNavMemDC::CNavMemDC(QPainter& target, const QRect& rect, std::optional<QColor> 
     m_painter.setBrush(target.brush());
 }
 
-CNavMemDC::~CNavMemDC()
-{
+CNavMemDC::~CNavMemDC() {
     if (!m_painter.isActive())
         return;
     m_painter.end();

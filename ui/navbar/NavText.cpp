@@ -8,8 +8,7 @@
 
 namespace zorv::navtext {
 
-QStringList WrapLines(const QFont& font, const QString& text, int width)
-{
+QStringList WrapLines(const QFont& font, const QString& text, int width) {
     QStringList lines;
     if (text.isEmpty() || width <= 0)
         return lines;
@@ -32,8 +31,7 @@ QStringList WrapLines(const QFont& font, const QString& text, int width)
     return lines;
 }
 
-QSize WrappedSize(const QFont& font, const QString& text, int width)
-{
+QSize WrappedSize(const QFont& font, const QString& text, int width) {
     const QFontMetrics metrics(font);
     const QStringList lines = WrapLines(font, text, width);
     if (lines.isEmpty())
