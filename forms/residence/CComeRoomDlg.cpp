@@ -4,6 +4,7 @@
 #include "data/Recordset.h"
 #include "forms/rooms/RoomRecord.h"
 #include "ui/common/Checks.h"
+#include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/ResultList.h"
@@ -56,22 +57,16 @@ CComeRoomDlg::CComeRoomDlg(Connection& db, QWidget* parent)
         {u"栋      号："_s, m_building}, {u"房间号码："_s, m_room},  {u"床位号码："_s, m_bed},
         {u"住宿费用："_s, m_fee},
     };
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    int i = 0;
-    for (const auto& [label, field] : pairs) {
-        auto* text = new QLabel(label, this);
-        text->setBuddy(field);
-        grid->addWidget(text, i / 3, (i % 3) * 2, Qt::AlignRight);
-        grid->addWidget(field, i / 3, (i % 3) * 2 + 1);
-        ++i;
-    }
+    auto* grid = new FieldGrid(3);
+    for (const auto& [label, field] : pairs)
+        grid->add(label, field);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(16);
     buttons->addStretch();
     buttons->addWidget(checkIn);
     buttons->addWidget(close);
-    grid->addLayout(buttons, i / 3, 2, 1, 4);
+    // On the fee's line, beside it.
+    grid->addLayout(buttons, grid->rowCount() - 1, 3, 1, 5);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -2,6 +2,7 @@
 
 #include "data/Recordset.h"
 #include "ui/common/Checks.h"
+#include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/ResultList.h"
@@ -27,9 +28,8 @@ CSetRoomDialog::CSetRoomDialog(Connection& db, QWidget* parent)
     connect(clear, &QPushButton::clicked, m_list, &ResultList::deleteAllItems);
     connect(close, &QPushButton::clicked, this, &CSetRoomDialog::onClose);
 
-    auto* grid = new QGridLayout;
+    auto* grid = new FieldGrid(2);
     m_fields.placeIn(*grid);
-    grid->setHorizontalSpacing(12);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {add, clear, close})
         buttons->addWidget(button);

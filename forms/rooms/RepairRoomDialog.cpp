@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Recordset.h"
 #include "ui/common/Checks.h"
+#include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/ResultList.h"
@@ -73,9 +74,8 @@ RepairRoomDialog::RepairRoomDialog(Connection& db, QWidget* parent)
     lookupRow->addSpacing(24);
     lookupRow->addWidget(query);
 
-    auto* grid = new QGridLayout;
+    auto* grid = new FieldGrid(2);
     m_fields.placeIn(*grid);
-    grid->setHorizontalSpacing(12);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {m_modify, m_delete, save, clear, close})
         buttons->addWidget(button);

@@ -1,11 +1,10 @@
 #include "forms/rooms/RoomFields.h"
 
 #include "data/Value.h"
+#include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -18,34 +17,15 @@ RoomFields::RoomFields(QWidget* form, const QString& buildingId)
       m_capacity(Fields::digitsEdit(form, u"1017"_s)), m_fee(Fields::digitsEdit(form, u"1018"_s)),
       m_phonePort(Fields::textEdit(form, u"1019"_s)), m_netPort(Fields::textEdit(form, u"1020"_s)),
       m_waterBase(Fields::digitsEdit(form, u"1021"_s)), m_powerBase(Fields::digitsEdit(form, u"1022"_s)) {
-    const auto pair = [&](const QString& label, QWidget* field) {
-        auto* text = new QLabel(label, form);
-        text->setBuddy(field);
-        m_pairs.append({text, field});
-    };
-    pair(u"栋       号："_s, m_building);
-    pair(u"房间号码："_s, m_room);
-    pair(u"电话号码："_s, m_phone);
-    pair(u"入住性别："_s, m_gender);
-    pair(u"可住人数："_s, m_capacity);
-    pair(u"住宿费用："_s, m_fee);
-    pair(u"电话端口："_s, m_phonePort);
-    pair(u"网线端口："_s, m_netPort);
-    pair(u"水表底数："_s, m_waterBase);
-    pair(u"电表底数："_s, m_powerBase);
+    m_pairs = {{u"栋       号："_s, m_building}, {u"房间号码："_s, m_room},     {u"电话号码："_s, m_phone},
+               {u"入住性别："_s, m_gender},      {u"可住人数："_s, m_capacity}, {u"住宿费用："_s, m_fee},
+               {u"电话端口："_s, m_phonePort},   {u"网线端口："_s, m_netPort},  {u"水表底数："_s, m_waterBase},
+               {u"电表底数："_s, m_powerBase}};
 }
 
-void RoomFields::placeIn(QGridLayout& grid) const {
-    // Column 2 only keeps the two pairs of a line apart.
-    for (int i = 0; i < m_pairs.size(); ++i) {
-        const int row = i / 2;
-        const int column = (i % 2) * 3;
-        grid.addWidget(m_pairs[i].first, row, column, Qt::AlignRight);
-        grid.addWidget(m_pairs[i].second, row, column + 1);
-    }
-    grid.setColumnMinimumWidth(2, 24);
-    grid.setColumnStretch(1, 1);
-    grid.setColumnStretch(4, 1);
+void RoomFields::placeIn(zorv::FieldGrid& grid) const {
+    for (const auto& [label, field] : m_pairs)
+        grid.add(label, field);
 }
 
 void RoomFields::setKeyReadOnly(bool readOnly) {

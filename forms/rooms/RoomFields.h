@@ -5,10 +5,12 @@
 #include <optional>
 
 class QComboBox;
-class QGridLayout;
-class QLabel;
 class QLineEdit;
 class QWidget;
+
+namespace zorv {
+class FieldGrid;
+}
 
 // The ten room fields shared by room entry and room maintenance, each named by its
 // control id; only the building's id differs between the two forms.
@@ -22,7 +24,7 @@ public:
     RoomFields(QWidget* form, const QString& buildingId);
 
     // Two label-and-field pairs a line, in the fields' order.
-    void placeIn(QGridLayout& grid) const;
+    void placeIn(zorv::FieldGrid& grid) const;
     // Building and room can then only be set by the form.
     void setKeyReadOnly(bool readOnly);
 
@@ -34,7 +36,7 @@ public:
     QLineEdit* building() const { return m_building; }
 
 private:
-    QList<std::pair<QLabel*, QWidget*>> m_pairs;
+    QList<std::pair<QString, QWidget*>> m_pairs;
     QLineEdit* m_building;
     QLineEdit* m_room;
     QLineEdit* m_phone;

@@ -1,9 +1,9 @@
 #include "forms/shell/CLoginDialog.h"
 
+#include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
 #include "ui/mainframe/Artwork.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -24,13 +24,11 @@ CLoginDialog::CLoginDialog(QWidget* parent) : QDialog(parent) {
     banner->setPixmap(QPixmap::fromImage(zorv::art::loginBanner(QSize(380, 64))));
 
     auto* group = new QGroupBox(u"用户登陆"_s, this);
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(u"用 户 名："_s, group), 0, 0);
-    grid->addWidget(zorv::Fields::textEdit(group, u"1000"_s), 0, 1);
-    grid->addWidget(new QLabel(u"密    码："_s, group), 1, 0);
+    auto* grid = new zorv::FieldGrid(1, group);
+    grid->add(u"用 户 名："_s, zorv::Fields::textEdit(group, u"1000"_s));
     QLineEdit* password = zorv::Fields::textEdit(group, u"1001"_s);
     password->setEchoMode(QLineEdit::Password);
-    grid->addWidget(password, 1, 1);
+    grid->add(u"密    码："_s, password);
 
     auto* login = new QPushButton(u"登  陆"_s, this);
     login->setObjectName(u"1"_s);

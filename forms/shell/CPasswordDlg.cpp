@@ -1,11 +1,10 @@
 #include "forms/shell/CPasswordDlg.h"
 
+#include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,17 +18,16 @@ CPasswordDlg::CPasswordDlg(Connection& db, QWidget* parent) : Form(db, u"CPasswo
     setDialogKeys(DialogKeys::Standard);
 
     auto* group = new QGroupBox(u"密码"_s, this);
-    auto* grid = new QGridLayout(group);
+    auto* grid = new FieldGrid(1, group);
     grid->setVerticalSpacing(14);
     const std::initializer_list<std::pair<const char16_t*, const char16_t*>> rows{
         {u"当前用户：", u"1000"}, {u"原始密码：", u"1001"}, {u"新的密码：", u"1002"}, {u"重输密码：", u"1003"}};
-    int row = 0;
     for (const auto& [label, id] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf16(label), group), row, 0);
         QLineEdit* edit = Fields::textEdit(group, QString::fromUtf16(id));
-        if (row > 0)
+        // Every field after the first (the user name) holds a password.
+        if (grid->count() > 0)
             edit->setEchoMode(QLineEdit::Password);
-        grid->addWidget(edit, row++, 1);
+        grid->add(QString::fromUtf16(label), edit);
     }
 
     QPushButton* change = Fields::button(this, u"1014"_s, u"更  改"_s);

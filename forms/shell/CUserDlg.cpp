@@ -1,12 +1,11 @@
 #include "forms/shell/CUserDlg.h"
 
+#include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
 #include "ui/common/ResultList.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,16 +19,15 @@ CUserDlg::CUserDlg(Connection& db, QWidget* parent) : Form(db, u"CUserDlg"_s, u"
     setDialogKeys(DialogKeys::Standard);
 
     auto* group = new QGroupBox(u"添加用户"_s, this);
-    auto* grid = new QGridLayout(group);
+    auto* grid = new FieldGrid(1, group);
     const std::initializer_list<std::pair<const char16_t*, const char16_t*>> rows{
         {u"用 户 名：", u"1000"}, {u"密    码：", u"1001"}, {u"重输密码：：", u"1002"}};
-    int row = 0;
     for (const auto& [label, id] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf16(label), group), row, 0);
         QLineEdit* edit = Fields::textEdit(group, QString::fromUtf16(id));
-        if (row > 0)
+        // Every field after the first (the user name) holds a password.
+        if (grid->count() > 0)
             edit->setEchoMode(QLineEdit::Password);
-        grid->addWidget(edit, row++, 1);
+        grid->add(QString::fromUtf16(label), edit);
     }
 
     auto* commands = new QVBoxLayout;
