@@ -7,6 +7,10 @@ build="$top/build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target zorv zorv-db
 db="${ZORV_DB:-JsbDb.db}"
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+    [ "${args[i]}" = "--db" ] && [ $((i + 1)) -lt ${#args[@]} ] && db="${args[i + 1]}"
+done
 if [ ! -e "$db" ]; then
     "$build/zorv-db" init --db "$db"
 fi
