@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, if any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tools libgl-dev
+packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libx11-dev
           libsqlcipher-dev sqlcipher fonts-noto-cjk libbenchmark-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
