@@ -2,6 +2,7 @@
 
 #include "data/Query.h"
 #include "data/Recordset.h"
+#include "tests/support/FailingConnection.h"
 #include "ui/common/ResultList.h"
 
 #include <QComboBox>
@@ -100,6 +101,12 @@ void addRoom(zorv::Connection& db, const QString& building, const QString& room,
                   {building, room, u"5186688"_s, u"1栋1026"_s, u"1栋2086"_s, 56.0, 86.5});
     db.insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s},
               {building, room, residents > 0 ? u"是"_s : u"否"_s});
+}
+
+const QStringList RoomTables = {u"NumRoom"_s, u"SetRoom"_s, u"RoomClear"_s};
+
+QString injectedFailureText() {
+    return u"数据库操作失败!\r\n错误信息:"_s + FailingConnection::message();
 }
 
 } // namespace formtest

@@ -31,6 +31,11 @@ QStringList listRow(QWidget& form, const QString& listId, int row);
 QStringList dbRow(zorv::Connection& db, const zorv::Query& query);
 // The row of a room table (NumRoom, SetRoom, RoomClear), every column in table order.
 QStringList roomRow(zorv::Connection& db, const QString& table, const QString& building, const QString& room);
+// The three tables that together hold a room.
+extern const QStringList RoomTables;
+// What the action boundary shows when a write fails through FailingConnection.
+QString injectedFailureText();
+
 // Row counts of several tables, to show that nothing changed anywhere.
 QList<qint64> counts(zorv::Connection& db, const QStringList& tables);
 

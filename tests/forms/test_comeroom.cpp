@@ -270,7 +270,7 @@ void TestComeRoom::failureLeavesTablesAsBefore() {
     m_conn->failWrite(write);
     QVERIFY(!checkIn(u"2004001"_s, u"108"_s, u"1"_s, answerer));
 
-    QCOMPARE(answerer.texts(), QStringList{u"数据库操作失败!\r\n错误信息:"_s + FailingConnection::message()});
+    QCOMPARE(answerer.texts(), QStringList{injectedFailureText()});
     QCOMPARE(counts(u"108"_s), QStringList({u"2"_s, u"0"_s, u"2"_s, u"否"_s}));
     QCOMPARE(m_db->count(u"StudentInfo"_s), 0);
     QCOMPARE(rowCount(*m_form, List), 0);

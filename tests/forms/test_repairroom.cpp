@@ -17,7 +17,6 @@ using zorv::test::MessageBoxAnswerer;
 
 namespace {
 
-const QStringList RoomTables = {u"NumRoom"_s, u"SetRoom"_s, u"RoomClear"_s};
 const QString List = u"1014"_s;
 const QString NotFound = u"您输入的房间号码不存在，请查证后再重新输入！"_s;
 const QString Incomplete = u"数值不能为空，或者某些值为0，不可以保存！"_s;
@@ -379,7 +378,7 @@ void TestRepairRoom::failureLeavesTablesAsBefore() {
     m_conn->failWrite(write);
     click(*m_form, button);
 
-    QCOMPARE(answerer.texts().last(), u"数据库操作失败!\r\n错误信息:"_s + FailingConnection::message());
+    QCOMPARE(answerer.texts().last(), injectedFailureText());
     QStringList after;
     for (const QString& table : RoomTables)
         after += roomRow(*m_conn, table, u"1"_s, u"108"_s);

@@ -14,7 +14,6 @@ using zorv::test::MessageBoxAnswerer;
 
 namespace {
 
-const QStringList RoomTables = {u"NumRoom"_s, u"SetRoom"_s, u"RoomClear"_s};
 const QString List = u"1012"_s;
 
 } // namespace
@@ -217,7 +216,7 @@ void TestSetRoom::failureLeavesNothing() {
     MessageBoxAnswerer answerer;
     click(*m_form, u"4"_s);
 
-    QCOMPARE(answerer.texts(), QStringList{u"数据库操作失败!\r\n错误信息:"_s + FailingConnection::message()});
+    QCOMPARE(answerer.texts(), QStringList{injectedFailureText()});
     QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
     QCOMPARE(counts(*m_conn, RoomTables), QList<qint64>({0, 0, 0}));
     QCOMPARE(rowCount(*m_form, List), 0);
