@@ -184,7 +184,9 @@ qint64 SqliteConnection::execute(const Statement& statement) {
 }
 
 void SqliteConnection::begin() {
-    run(QStringLiteral("BEGIN"), {});
+    // Take the write lock now: a writer holding the file is waited for (busy timeout)
+    // before the action reads anything, instead of failing at its first write.
+    run(QStringLiteral("BEGIN IMMEDIATE"), {});
 }
 
 void SqliteConnection::commit() {
