@@ -6,6 +6,10 @@ namespace zorv {
 
 Recordset::Recordset(Connection& db) : m_db(db) {}
 
+Recordset::Recordset(Connection& db, const Query& query) : m_db(db) {
+    open(query);
+}
+
 Recordset::~Recordset() = default;
 
 void Recordset::open(const Query& query) {
@@ -147,6 +151,34 @@ void Recordset::update() {
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
         m_row[it.key()] = it.value();
     m_pending.clear();
+}
+
+void Recordset::put(const Row& row) {
+    requireRow();
+    requireTable();
+    for (const auto& [column, value] : row) {
+        const int i = indexOf(column);
+        if (i >= 0)
+            m_pending.insert(i, value);
+    }
+}
+
+Row Recordset::row() const {
+    requireRow();
+    Row result;
+    const QStringList& cols = columns();
+    for (const QString& column : cols)
+        result.set(column, collect(column));
+    return result;
+}
+
+int Recordset::indexOf(const QString& column) const {
+    return m_cursor ? m_cursor->columnIndex(column) : -1;
+}
+
+Value Recordset::value(int index) const {
+    requireRow();
+    return m_adding ? Value() : cell(index);
 }
 
 void Recordset::deleteCurrent() {

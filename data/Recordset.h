@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/Row.h"
 
 #include <QHash>
 #include <QList>
@@ -16,6 +17,8 @@ namespace zorv {
 class Recordset {
 public:
     explicit Recordset(Connection& db);
+    // Opened on the query at once.
+    Recordset(Connection& db, const Query& query);
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -42,6 +45,17 @@ public:
     void update();
     // Deletes the current row at once.
     void deleteCurrent();
+
+    // Writes every column of the row that the table has; the others are left out, so one
+    // row of a form can feed several tables. Stored by update().
+    void put(const Row& row);
+    // Every column of the current row by name.
+    Row row() const;
+
+    // The position of a column in the result, or -1; resolve once, then read by position.
+    int indexOf(const QString& column) const;
+    // A column of the current row by position (not a pending write).
+    Value value(int index) const;
 
     const QStringList& columns() const;
     Connection& connection() const { return m_db; }

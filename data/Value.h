@@ -22,6 +22,8 @@ public:
     bool isInteger() const { return std::holds_alternative<qint64>(m_v); }
     bool isDouble() const { return std::holds_alternative<double>(m_v); }
     bool isText() const { return std::holds_alternative<QString>(m_v); }
+    // Null, empty text or a zero number: what a form counts as not filled in.
+    bool isBlank() const { return isText() ? std::get<QString>(m_v).isEmpty() : toDouble() == 0; }
 
     // Conversions as a form reads a column: numbers from text are parsed, null is 0 / empty.
     qint64 toInteger() const;

@@ -31,7 +31,7 @@ template <class W> W* at(W* widget, const QRect& rect) {
 
 } // namespace
 
-CFangZu::CFangZu(Connection& db, QWidget* parent) : Form(db, u"CFangZu"_s, u"房租列表"_s, parent) {
+CFangZu::CFangZu(Connection& db, QWidget* parent) : Form(db, FormId::FangZu, parent) {
     setDialogKeys(DialogKeys::Standard);
 
     at(new QGroupBox(u"静态"_s, this), dlu(23, 14, 377, 50));

@@ -1,41 +1,43 @@
 #pragma once
 
+#include "ui/common/FieldSet.h"
 #include "ui/common/Form.h"
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-
 namespace zorv {
-class Recordset;
+
 class ResultList;
-} // namespace zorv
 
 // Check-in: makes a student the resident of a free bed of a registered room, counts the
 // bed as taken in NumRoom and lists the students checked in during this run.
-class CComeRoomDlg final : public zorv::Form {
+class CComeRoomDlg final : public Form {
     Q_OBJECT
 public:
-    explicit CComeRoomDlg(zorv::Connection& db, QWidget* parent = nullptr);
+    struct Id {
+        static constexpr const char16_t* StudentNo = u"1000";
+        static constexpr const char16_t* Name = u"1001";
+        static constexpr const char16_t* Gender = u"1019";
+        static constexpr const char16_t* Length = u"1002";
+        static constexpr const char16_t* Year = u"1003";
+        static constexpr const char16_t* Class = u"1004";
+        static constexpr const char16_t* College = u"1005";
+        static constexpr const char16_t* Phone = u"1006";
+        static constexpr const char16_t* Date = u"1021";
+        static constexpr const char16_t* Building = u"1007";
+        static constexpr const char16_t* Room = u"1008";
+        static constexpr const char16_t* Bed = u"1009";
+        static constexpr const char16_t* Fee = u"1010";
+        static constexpr const char16_t* List = u"1014";
+        static constexpr const char16_t* CheckIn = u"1022";
+        static constexpr const char16_t* Close = u"1";
+    };
+
+    explicit CComeRoomDlg(Connection& db, QWidget* parent = nullptr);
 
 private:
     void onCheckIn();
 
-    QLineEdit* m_studentNo;
-    QLineEdit* m_name;
-    QComboBox* m_gender;
-    QLineEdit* m_length;
-    QLineEdit* m_year;
-    QLineEdit* m_class;
-    QLineEdit* m_college;
-    QLineEdit* m_phone;
-    QDateEdit* m_date;
-    QLineEdit* m_building;
-    QLineEdit* m_room;
-    QLineEdit* m_bed;
-    QLineEdit* m_fee;
-    zorv::ResultList* m_list;
-    zorv::Recordset& m_pRecordset;     // StudentInfo: the student number, then the new row
-    zorv::Recordset& m_pRoomRecordset; // the room's NumRoom row
-    zorv::Recordset& m_pBedRecordset;  // the bed's resident, then the room's RoomClear row
+    FieldSet m_fields;
+    ResultList* m_checkedIn;
 };
+
+} // namespace zorv

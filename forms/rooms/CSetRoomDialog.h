@@ -1,29 +1,35 @@
 #pragma once
 
-#include "forms/rooms/RoomFields.h"
+#include "forms/rooms/Rooms.h"
+#include "ui/common/FieldSet.h"
 #include "ui/common/Form.h"
 
 namespace zorv {
-class Recordset;
+
 class ResultList;
-} // namespace zorv
 
 // Room entry: registers a room in NumRoom, SetRoom and RoomClear at once and lists the
 // rooms added in this run.
-class CSetRoomDialog final : public zorv::Form {
+class CSetRoomDialog final : public Form {
     Q_OBJECT
 public:
-    explicit CSetRoomDialog(zorv::Connection& db, QWidget* parent = nullptr);
+    struct Id {
+        static constexpr const char16_t* Building = u"1000";
+        static constexpr const char16_t* List = u"1012";
+        static constexpr const char16_t* Add = u"4";
+        static constexpr const char16_t* Clear = u"3";
+        static constexpr const char16_t* Close = u"1";
+    };
+
+    explicit CSetRoomDialog(Connection& db, QWidget* parent = nullptr);
 
 private:
     void onAdd();
     void onClose();
-    std::optional<RoomRecord> readFields() const;
-    static bool validate(const RoomRecord& room);
 
-    RoomFields m_fields;
-    zorv::ResultList* m_list;
-    zorv::Recordset& m_pRecordset;      // NumRoom
-    zorv::Recordset& m_pSetRecordset;   // SetRoom
-    zorv::Recordset& m_pClearRecordset; // RoomClear
+    const std::array<FieldSpec, 10> m_table = rooms::fields(rooms::Use::Entry);
+    FieldSet m_fields;
+    ResultList* m_rooms;
 };
+
+} // namespace zorv

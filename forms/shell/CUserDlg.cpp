@@ -1,6 +1,7 @@
 #include "forms/shell/CUserDlg.h"
 
 #include "ui/common/FieldGrid.h"
+#include "ui/common/FieldSet.h"
 #include "ui/common/Fields.h"
 #include "ui/common/ResultList.h"
 
@@ -14,21 +15,23 @@ using namespace Qt::StringLiterals;
 
 namespace zorv {
 
-CUserDlg::CUserDlg(Connection& db, QWidget* parent) : Form(db, u"CUserDlg"_s, u"添加删除用户"_s, parent) {
+namespace {
+
+constexpr FieldSpec Table[] = {
+    {.id = u"1000", .label = u"用 户 名："},
+    {.id = u"1001", .label = u"密    码：", .kind = FieldKind::Password},
+    {.id = u"1002", .label = u"重输密码：：", .kind = FieldKind::Password},
+};
+
+} // namespace
+
+CUserDlg::CUserDlg(Connection& db, QWidget* parent) : Form(db, FormId::User, parent) {
     // Enter and Escape both end the form, as its exit button does.
     setDialogKeys(DialogKeys::Standard);
 
     auto* group = new QGroupBox(u"添加用户"_s, this);
     auto* grid = new FieldGrid(1, group);
-    const std::initializer_list<std::pair<const char16_t*, const char16_t*>> rows{
-        {u"用 户 名：", u"1000"}, {u"密    码：", u"1001"}, {u"重输密码：：", u"1002"}};
-    for (const auto& [label, id] : rows) {
-        QLineEdit* edit = Fields::textEdit(group, QString::fromUtf16(id));
-        // Every field after the first (the user name) holds a password.
-        if (grid->count() > 0)
-            edit->setEchoMode(QLineEdit::Password);
-        grid->add(QString::fromUtf16(label), edit);
-    }
+    FieldSet(group, Table).placeIn(*grid);
 
     auto* commands = new QVBoxLayout;
     commands->addWidget(Fields::button(this, u"1013"_s, u"添加用户"_s));

@@ -23,15 +23,16 @@ using zorv::test::MessageBoxAnswerer;
 
 namespace {
 
+using Outcome = zorv::Form::Outcome;
+
 class ProbeForm : public zorv::Form {
 public:
-    using Form::addRecordset;
     using Form::Form;
     using Form::setDialogKeys;
 };
 
-void appendRoom(Recordset& rs, const QString& building, const QString& room) {
-    rs.open(Query::table(u"RoomClear"_s));
+void appendRoom(zorv::Connection& db, const QString& building, const QString& room) {
+    Recordset rs(db, Query::table(u"RoomClear"_s));
     rs.addNew();
     rs.putCollect(u"栋号"_s, building);
     rs.putCollect(u"房间号码"_s, room);
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void enterAndEscape();
     void actionCommits();
     void failedActionRollsBack();
+    void refusalRollsBackBeforeItsBox_data();
+    void refusalRollsBackBeforeItsBox();
     void otherFailuresRollBackToo();
 
 private:
@@ -60,7 +63,7 @@ private:
 
 void TestForm::init() {
     m_db = std::make_unique<TestDatabase>();
-    m_form = std::make_unique<ProbeForm>(m_db->connection(), u"CSetRoomDialog"_s, u"房间基本信息录入"_s, nullptr);
+    m_form = std::make_unique<ProbeForm>(m_db->connection(), zorv::FormId::SetRoom, nullptr);
 }
 
 void TestForm::cleanup() {
@@ -71,6 +74,7 @@ void TestForm::cleanup() {
 void TestForm::window() {
     QCOMPARE(m_form->objectName(), u"CSetRoomDialog"_s);
     QCOMPARE(m_form->windowTitle(), u"房间基本信息录入"_s);
+    QCOMPARE(m_form->size(), QSize(860, 620));
     QCOMPARE(&m_form->db(), &m_db->connection());
     QVERIFY(!m_form->isModal());
     QVERIFY(m_form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -128,19 +132,16 @@ void TestForm::enterAndEscape() {
 }
 
 void TestForm::actionCommits() {
-    Recordset& rooms = m_form->addRecordset();
-    Recordset& reader = m_form->addRecordset();
     MessageBoxAnswerer answerer;
-
-    const bool ok = m_form->runAction([&] {
-        appendRoom(rooms, u"1"_s, u"108"_s);
-        reader.open(Query::table(u"RoomClear"_s));
+    bool inTransaction = false;
+    const Outcome outcome = m_form->runAction([&] {
+        appendRoom(m_db->connection(), u"1"_s, u"108"_s);
+        inTransaction = m_db->connection().inTransaction();
     });
 
-    QVERIFY(ok);
+    QCOMPARE(outcome, Outcome::Done);
+    QVERIFY(inTransaction);
     QVERIFY(answerer.records().isEmpty());
-    QVERIFY(!rooms.isOpen());
-    QVERIFY(!reader.isOpen());
     QVERIFY(!m_db->connection().inTransaction());
     QCOMPARE(m_db->column(u"select 房间号码 from RoomClear"_s), QStringList{u"108"_s});
 }
@@ -149,32 +150,25 @@ void TestForm::failedActionRollsBack() {
     // The engine's own text for the failing statement, as the message must carry it.
     QString engineMessage;
     try {
-        Recordset probe(m_db->connection());
-        probe.open(Query::table(u"NoSuchTable"_s));
+        Recordset probe(m_db->connection(), Query::table(u"NoSuchTable"_s));
     } catch (const zorv::DbError& error) {
         engineMessage = error.message();
     }
     QVERIFY(!engineMessage.isEmpty());
 
-    Recordset& rooms = m_form->addRecordset();
-    Recordset& other = m_form->addRecordset();
     MessageBoxAnswerer answerer;
     bool reachedEnd = false;
-
-    const bool ok = m_form->runAction([&] {
-        appendRoom(rooms, u"1"_s, u"108"_s);
-        appendRoom(rooms, u"1"_s, u"109"_s);
-        other.open(Query::table(u"RoomClear"_s));
-        other.open(Query::table(u"NoSuchTable"_s));
+    const Outcome outcome = m_form->runAction([&] {
+        appendRoom(m_db->connection(), u"1"_s, u"108"_s);
+        appendRoom(m_db->connection(), u"1"_s, u"109"_s);
+        Recordset other(m_db->connection(), Query::table(u"NoSuchTable"_s));
         reachedEnd = true;
     });
 
-    QVERIFY(!ok);
+    QCOMPARE(outcome, Outcome::Failed);
     QVERIFY(!reachedEnd);
     QCOMPARE(m_db->count(u"RoomClear"_s), 0);
     QVERIFY(!m_db->connection().inTransaction());
-    QVERIFY(!rooms.isOpen());
-    QVERIFY(!other.isOpen());
     QCOMPARE(answerer.records().size(), 1);
     const MessageBoxAnswerer::Record& record = answerer.records().first();
     QCOMPARE(record.text, u"数据库操作失败!\r\n错误信息:"_s + engineMessage);
@@ -183,21 +177,58 @@ void TestForm::failedActionRollsBack() {
     QCOMPARE(record.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     // The form works on afterwards.
-    QVERIFY(m_form->runAction([&] { appendRoom(rooms, u"1"_s, u"110"_s); }));
+    QCOMPARE(m_form->runAction([&] { appendRoom(m_db->connection(), u"1"_s, u"110"_s); }), Outcome::Done);
     QCOMPARE(m_db->column(u"select 房间号码 from RoomClear"_s), QStringList{u"110"_s});
 }
 
+void TestForm::refusalRollsBackBeforeItsBox_data() {
+    QTest::addColumn<zorv::Box>("box");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::newRow("refuse") << zorv::Box::Refuse << QMessageBox::Question
+                            << QMessageBox::StandardButtons(QMessageBox::Ok);
+    QTest::newRow("warn") << zorv::Box::Warn << QMessageBox::Warning << QMessageBox::StandardButtons(QMessageBox::Ok);
+    QTest::newRow("refuse yes/no") << zorv::Box::RefuseYesNo << QMessageBox::Question
+                                   << (QMessageBox::Yes | QMessageBox::No);
+}
+
+void TestForm::refusalRollsBackBeforeItsBox() {
+    QFETCH(zorv::Box, box);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    MessageBoxAnswerer answerer;
+    // While the box shows, nothing of the action is held or stored any more.
+    bool heldWhileShown = true;
+    qint64 storedWhileShown = -1;
+    answerer.setInspector([&](QMessageBox&) {
+        heldWhileShown = m_db->connection().inTransaction();
+        storedWhileShown = m_db->count(u"RoomClear"_s);
+    });
+
+    const Outcome outcome = m_form->runAction([&] {
+        appendRoom(m_db->connection(), u"1"_s, u"108"_s);
+        throw zorv::Refusal{u"您输入的房间已经存在，请不要重复输入"_s, box};
+    });
+
+    QCOMPARE(outcome, Outcome::Refused);
+    QCOMPARE(answerer.texts(), QStringList{u"您输入的房间已经存在，请不要重复输入"_s});
+    QCOMPARE(answerer.records().first().icon, icon);
+    QCOMPARE(answerer.records().first().buttons, buttons);
+    QVERIFY(!heldWhileShown);
+    QCOMPARE(storedWhileShown, 0);
+    QCOMPARE(m_db->count(u"RoomClear"_s), 0);
+}
+
 void TestForm::otherFailuresRollBackToo() {
-    Recordset& rooms = m_form->addRecordset();
     MessageBoxAnswerer answerer;
 
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_form->runAction([&] {
-        appendRoom(rooms, u"1"_s, u"108"_s);
+        appendRoom(m_db->connection(), u"1"_s, u"108"_s);
         throw std::runtime_error("not a database failure");
     }));
 
     QCOMPARE(m_db->count(u"RoomClear"_s), 0);
-    QVERIFY(!rooms.isOpen());
+    QVERIFY(!m_db->connection().inTransaction());
     QVERIFY(answerer.records().isEmpty());
 }
 

@@ -1,21 +1,15 @@
 #include "forms/residence/CComeRoomDlg.h"
-#include "tests/forms/FormDriver.h"
-#include "tests/support/FailingConnection.h"
-#include "tests/support/MessageBoxAnswerer.h"
-#include "tests/support/TestDatabase.h"
-
-#include <QDateEdit>
-#include <QTest>
+#include "tests/forms/FormKit.h"
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace formtest;
-using zorv::test::MessageBoxAnswerer;
+using Id = zorv::CComeRoomDlg::Id;
 
 namespace {
 
-const QString List = u"1014"_s;
+const QString List = QString::fromUtf16(Id::List);
 const QString Full = u"您选择的房间已经住满，请选择其他房间入住！"_s;
 const QString BedTaken = u"您输入的床位号码已经被占用，请查询后再分配！"_s;
 const QString NoRoom = u"您输入的房间号码不存在，请初始化后再输入！"_s;
@@ -23,7 +17,7 @@ const QString KnownStudent = u"您输入的学号已经存在，请不要重复�
 
 } // namespace
 
-class TestComeRoom : public QObject {
+class TestComeRoom : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -36,49 +30,49 @@ private Q_SLOTS:
     void refusals();
     void acceptedStudents_data();
     void acceptedStudents();
-    void failureLeavesTablesAsBefore_data();
-    void failureLeavesTablesAsBefore();
     void keysDoNothing();
 
 private:
+    FailingConnection& connection() override { return m_fx->conn; }
+    QList<FailureCase> failureCases() override;
     // Student, building, room and bed of a check-in; the other fields keep their contents.
     bool checkIn(const QString& studentNo, const QString& room, const QString& bed, MessageBoxAnswerer& answerer);
     QStringList counts(const QString& room);
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<FailingConnection> m_conn;
-    std::unique_ptr<CComeRoomDlg> m_form;
+    std::unique_ptr<Fixture<zorv::CComeRoomDlg>> m_fx;
+    zorv::CComeRoomDlg* m_form = nullptr;
+    FailingConnection* m_conn = nullptr;
+    TestDatabase* m_db = nullptr;
 };
 
 void TestComeRoom::init() {
-    m_db = std::make_unique<TestDatabase>();
-    m_conn = std::make_unique<FailingConnection>(m_db->connection());
-    addRoom(*m_conn, u"1"_s, u"108"_s, 2);
-    addRoom(*m_conn, u"1"_s, u"109"_s, 4);
-    m_form = std::make_unique<CComeRoomDlg>(*m_conn);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    setTexts(*m_form, {{u"1000", u"2004001"_s}, {u"1010", u"880"_s}});
+    m_fx = std::make_unique<Fixture<zorv::CComeRoomDlg>>([](zorv::Connection& db) {
+        addRoom(db, u"1"_s, u"108"_s, 2);
+        addRoom(db, u"1"_s, u"109"_s, 4);
+    });
+    m_form = m_fx->form.get();
+    m_conn = &m_fx->conn;
+    m_db = &m_fx->db;
+    setTexts(*m_form, {{Id::StudentNo, u"2004001"_s}, {Id::Fee, u"880"_s}});
 }
 
 void TestComeRoom::cleanup() {
-    m_form.reset();
-    m_conn.reset();
-    m_db.reset();
+    m_fx.reset();
 }
 
 bool TestComeRoom::checkIn(const QString& studentNo, const QString& room, const QString& bed,
                            MessageBoxAnswerer& answerer) {
     const qsizetype shown = answerer.records().size();
-    setTexts(*m_form, {{u"1000", studentNo}, {u"1008", room}, {u"1009", bed}});
-    click(*m_form, u"1022"_s);
+    setTexts(*m_form, {{Id::StudentNo, studentNo}, {Id::Room, room}, {Id::Bed, bed}});
+    click(*m_form, Id::CheckIn);
     return answerer.records().size() == shown;
 }
 
 // 可住人数, 入住人数, 空缺人数 and 是否入住 of a room of building 1.
 QStringList TestComeRoom::counts(const QString& room) {
-    return roomRow(*m_conn, u"NumRoom"_s, u"1"_s, room).mid(3, 3) +
-           roomRow(*m_conn, u"RoomClear"_s, u"1"_s, room).mid(2);
+    const zorv::Row numRoom = dbRow(*m_conn, u"NumRoom"_s, roomKey(u"1"_s, room));
+    return {numRoom.text(u"可住人数"_s), numRoom.text(u"入住人数"_s), numRoom.text(u"空缺人数"_s),
+            dbValue(*m_conn, u"RoomClear"_s, roomKey(u"1"_s, room), u"是否入住"_s)};
 }
 
 // Each row changes some fields of a valid check-in; only the first failing test in the
@@ -93,24 +87,24 @@ void TestComeRoom::checks_data() {
                         QMessageBox::Icon icon = QMessageBox::Question) {
         QTest::newRow(name) << texts << message << icon;
     };
-    row("student number empty first", {{u"1000"_s, {}}, {u"1001"_s, {}}, {u"1010"_s, u"0"_s}},
+    row("student number empty first", {{id(Id::StudentNo), {}}, {id(Id::Name), {}}, {id(Id::Fee), u"0"_s}},
         u"请输入要入住学生的学号！"_s);
-    row("name before gender", {{u"1001"_s, {}}, {u"1019"_s, {}}}, u"请输入要入住学生的姓名！"_s);
-    row("gender before length", {{u"1019"_s, {}}, {u"1002"_s, {}}}, u"请输入要入住学生的性别！"_s);
-    row("length before year", {{u"1002"_s, {}}, {u"1003"_s, {}}}, u"请输入要入住学生的年制！"_s);
-    row("year before class", {{u"1003"_s, {}}, {u"1004"_s, {}}}, u"请输入要入住学生的年度！"_s);
-    row("class before college", {{u"1004"_s, {}}, {u"1005"_s, {}}}, u"请输入要入住学生的班级！"_s);
-    row("college before telephone", {{u"1005"_s, {}}, {u"1006"_s, {}}}, u"请输入要入住学生的院系！"_s);
-    row("telephone before building", {{u"1006"_s, {}}, {u"1007"_s, {}}}, u"请输入要入住学生的联系电话！"_s);
-    row("building before room", {{u"1007"_s, {}}, {u"1008"_s, {}}}, u"请输入要入住学生的栋号！"_s);
-    row("room before bed", {{u"1008"_s, {}}, {u"1009"_s, {}}}, u"请输入要入住学生的房间号码！"_s);
-    row("bed before fee", {{u"1009"_s, {}}, {u"1010"_s, u"0"_s}}, u"请输入要入住学生的床位号！"_s);
-    row("fee 0", {{u"1010"_s, u"0"_s}}, u"请在住宿费用中输入一个大于0小于999998之间的整数！"_s);
-    row("fee 999998", {{u"1010"_s, u"999998"_s}}, u"请在住宿费用中输入一个大于0小于999998之间的整数！"_s);
-    row("fee 999997", {{u"1010"_s, u"999997"_s}}, {});
-    row("fee 1", {{u"1010"_s, u"1"_s}}, {});
+    row("name before gender", {{id(Id::Name), {}}, {id(Id::Gender), {}}}, u"请输入要入住学生的姓名！"_s);
+    row("gender before length", {{id(Id::Gender), {}}, {id(Id::Length), {}}}, u"请输入要入住学生的性别！"_s);
+    row("length before year", {{id(Id::Length), {}}, {id(Id::Year), {}}}, u"请输入要入住学生的年制！"_s);
+    row("year before class", {{id(Id::Year), {}}, {id(Id::Class), {}}}, u"请输入要入住学生的年度！"_s);
+    row("class before college", {{id(Id::Class), {}}, {id(Id::College), {}}}, u"请输入要入住学生的班级！"_s);
+    row("college before telephone", {{id(Id::College), {}}, {id(Id::Phone), {}}}, u"请输入要入住学生的院系！"_s);
+    row("telephone before building", {{id(Id::Phone), {}}, {id(Id::Building), {}}}, u"请输入要入住学生的联系电话！"_s);
+    row("building before room", {{id(Id::Building), {}}, {id(Id::Room), {}}}, u"请输入要入住学生的栋号！"_s);
+    row("room before bed", {{id(Id::Room), {}}, {id(Id::Bed), {}}}, u"请输入要入住学生的房间号码！"_s);
+    row("bed before fee", {{id(Id::Bed), {}}, {id(Id::Fee), u"0"_s}}, u"请输入要入住学生的床位号！"_s);
+    row("fee 0", {{id(Id::Fee), u"0"_s}}, u"请在住宿费用中输入一个大于0小于999998之间的整数！"_s);
+    row("fee 999998", {{id(Id::Fee), u"999998"_s}}, u"请在住宿费用中输入一个大于0小于999998之间的整数！"_s);
+    row("fee 999997", {{id(Id::Fee), u"999997"_s}}, {});
+    row("fee 1", {{id(Id::Fee), u"1"_s}}, {});
     // The fee is taken before any field is tested.
-    row("fee not a number, before student number", {{u"1010"_s, {}}, {u"1000"_s, {}}}, u"请输入一个数字。"_s,
+    row("fee not a number, before student number", {{id(Id::Fee), {}}, {id(Id::StudentNo), {}}}, u"请输入一个数字。"_s,
         QMessageBox::Warning);
 }
 
@@ -123,7 +117,7 @@ void TestComeRoom::checks() {
     for (const auto& [id, value] : texts)
         setText(*m_form, id, value);
     MessageBoxAnswerer answerer;
-    click(*m_form, u"1022"_s);
+    click(*m_form, Id::CheckIn);
 
     if (message.isEmpty()) {
         QCOMPARE(answerer.texts(), QStringList());
@@ -140,33 +134,37 @@ void TestComeRoom::checks() {
 }
 
 void TestComeRoom::fillsARoomOfTwo() {
-    setTexts(*m_form, {{u"1001", u"张三"_s},
-                       {u"1019", u"女"_s},
-                       {u"1002", u"4"_s},
-                       {u"1003", u"2005"_s},
-                       {u"1004", u"计0501"_s},
-                       {u"1005", u"信息学院"_s},
-                       {u"1006", u"5186688"_s},
-                       {u"1010", u"12"_s}});
-    m_form->findChild<QDateEdit*>(u"1021"_s)->setDate(QDate(2005, 9, 1));
+    setTexts(*m_form, {{Id::Name, u"张三"_s},
+                       {Id::Gender, u"女"_s},
+                       {Id::Length, u"4"_s},
+                       {Id::Year, u"2005"_s},
+                       {Id::Class, u"计0501"_s},
+                       {Id::College, u"信息学院"_s},
+                       {Id::Phone, u"5186688"_s},
+                       {Id::Fee, u"12"_s}});
+    setDate(*m_form, Id::Date, QDate(2005, 9, 1));
     MessageBoxAnswerer answerer;
 
     QVERIFY(checkIn(u"2004001"_s, u"108"_s, u"1"_s, answerer));
     QCOMPARE(counts(u"108"_s), QStringList({u"2"_s, u"1"_s, u"1"_s, u"是"_s}));
     const QStringList first = {u"2004001"_s, u"张三"_s,       u"女"_s, u"4"_s,   u"2005"_s, u"计0501"_s, u"信息学院"_s,
                                u"5186688"_s, u"2005-09-01"_s, u"1"_s,  u"108"_s, u"1"_s,    u"12"_s};
-    QCOMPARE(dbRow(*m_conn, zorv::Query::table(u"StudentInfo"_s).where(u"学号"_s, u"2004001"_s)), first);
+    QCOMPARE(dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}}).cells().size(), first.size());
+    const zorv::Row stored = dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}});
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(stored.cells().at(i).second.toText(), first.at(i));
     QCOMPARE(listRow(*m_form, List, 0), first);
     // The fields are kept for the next student.
-    QCOMPARE(text(*m_form, u"1001"_s), u"张三"_s);
-    QCOMPARE(text(*m_form, u"1009"_s), u"1"_s);
+    QCOMPARE(text(*m_form, Id::Name), u"张三"_s);
+    QCOMPARE(text(*m_form, Id::Bed), u"1"_s);
 
     // The second resident leaves the flag as it is, whatever it says.
     m_conn->execute({u"update RoomClear set 是否入住='否'"_s, {}});
     QVERIFY(checkIn(u"2004002"_s, u"108"_s, u"2"_s, answerer));
     QCOMPARE(counts(u"108"_s), QStringList({u"2"_s, u"2"_s, u"0"_s, u"否"_s}));
-    QCOMPARE(listRow(*m_form, List, 1).mid(0, 1) + listRow(*m_form, List, 1).mid(11),
-             QStringList({u"2004002"_s, u"2"_s, u"12"_s}));
+    QCOMPARE(listCell(*m_form, List, 1, u"学号"_s), u"2004002"_s);
+    QCOMPARE(listCell(*m_form, List, 1, u"床位号码"_s), u"2"_s);
+    QCOMPARE(listCell(*m_form, List, 1, u"住宿费用"_s), u"12"_s);
 
     QVERIFY(!checkIn(u"2004003"_s, u"108"_s, u"3"_s, answerer));
     QCOMPARE(answerer.texts(), QStringList{Full});
@@ -242,52 +240,42 @@ void TestComeRoom::acceptedStudents() {
 
     m_conn->insert(u"StudentQian"_s, {u"学号"_s, u"姓名"_s}, {u"2002001"_s, u"李四"_s});
     addRoom(*m_conn, u"O'Neil"_s, u"1'08"_s, 2);
-    setTexts(*m_form, {{u"1001", name}, {u"1007", building}});
+    setTexts(*m_form, {{Id::Name, name}, {Id::Building, building}});
     MessageBoxAnswerer answerer;
     QVERIFY(checkIn(studentNo, room, bed, answerer));
 
-    const QStringList stored = dbRow(*m_conn, zorv::Query::table(u"StudentInfo"_s).where(u"学号"_s, studentNo));
-    QCOMPARE(stored.mid(0, 2) + stored.mid(9, 3), QStringList({studentNo, name, building, room, bed}));
-    QCOMPARE(roomRow(*m_conn, u"NumRoom"_s, building, room).mid(4, 2),
-             QStringList({u"1"_s, room == u"109"_s ? u"3"_s : u"1"_s}));
-    QCOMPARE(roomRow(*m_conn, u"RoomClear"_s, building, room).at(2), u"是"_s);
+    const zorv::Row stored = dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, studentNo}});
+    QCOMPARE(stored.text(u"姓名"_s), name);
+    QCOMPARE(stored.text(u"栋号"_s), building);
+    QCOMPARE(stored.text(u"房间号码"_s), room);
+    QCOMPARE(stored.text(u"床位号码"_s), bed);
+    QCOMPARE(dbValue(*m_conn, u"NumRoom"_s, roomKey(building, room), u"入住人数"_s), u"1"_s);
+    QCOMPARE(dbValue(*m_conn, u"NumRoom"_s, roomKey(building, room), u"空缺人数"_s),
+             room == u"109"_s ? u"3"_s : u"1"_s);
+    QCOMPARE(dbValue(*m_conn, u"RoomClear"_s, roomKey(building, room), u"是否入住"_s), u"是"_s);
     // The same bed is now taken, whatever its text holds.
     QVERIFY(!checkIn(u"2004999"_s, room, bed, answerer));
     QCOMPARE(answerer.texts(), QStringList{BedTaken});
 }
 
-// A failure at the flag, the counts or the resident row leaves all three as they were.
-void TestComeRoom::failureLeavesTablesAsBefore_data() {
-    QTest::addColumn<int>("write");
-    QTest::newRow("RoomClear") << 1;
-    QTest::newRow("NumRoom") << 2;
-    QTest::newRow("StudentInfo") << 3;
-}
-
-void TestComeRoom::failureLeavesTablesAsBefore() {
-    QFETCH(int, write);
-    MessageBoxAnswerer answerer;
-    m_conn->failWrite(write);
-    QVERIFY(!checkIn(u"2004001"_s, u"108"_s, u"1"_s, answerer));
-
-    QCOMPARE(answerer.texts(), QStringList{injectedFailureText()});
-    QCOMPARE(counts(u"108"_s), QStringList({u"2"_s, u"0"_s, u"2"_s, u"否"_s}));
-    QCOMPARE(m_db->count(u"StudentInfo"_s), 0);
-    QCOMPARE(rowCount(*m_form, List), 0);
-
-    m_conn->failWrite(0);
-    QVERIFY(checkIn(u"2004001"_s, u"108"_s, u"1"_s, answerer));
-    QCOMPARE(counts(u"108"_s), QStringList({u"2"_s, u"1"_s, u"1"_s, u"是"_s}));
+// A failure at the flag, the counts or the resident row leaves every table as it was.
+QList<FailureCase> TestComeRoom::failureCases() {
+    const auto checkIn = [this] {
+        setTexts(*m_form, {{Id::StudentNo, u"2004001"_s}, {Id::Room, u"108"_s}, {Id::Bed, u"1"_s}});
+        click(*m_form, Id::CheckIn);
+        QCOMPARE(rowCount(*m_form, List), 0);
+    };
+    return {{"RoomClear", 1, checkIn}, {"NumRoom", 2, checkIn}, {"StudentInfo", 3, checkIn}};
 }
 
 void TestComeRoom::keysDoNothing() {
     MessageBoxAnswerer answerer;
-    press(*m_form, u"1009"_s, Qt::Key_Return);
-    press(*m_form, u"1009"_s, Qt::Key_Escape);
+    press(*m_form, Id::Bed, Qt::Key_Return);
+    press(*m_form, Id::Bed, Qt::Key_Escape);
     QVERIFY(m_form->isVisible());
     QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(m_db->count(u"StudentInfo"_s), 0);
-    click(*m_form, u"1"_s);
+    click(*m_form, Id::Close);
     QVERIFY(!m_form->isVisible());
 }
 

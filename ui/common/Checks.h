@@ -8,11 +8,11 @@
 
 namespace zorv {
 
-// One test of an action's input, in the form's fixed order.
+// One test of an action's input that a field table cannot state, in the form's order.
 struct Check {
     bool failed;
     QString message;
-    unsigned flags = MB_OK | MB_ICONQUESTION;
+    Box box = Box::Refuse;
 };
 
 // Shows the message of the first failed check and returns false; true when all pass.
@@ -20,7 +20,7 @@ struct Check {
 inline bool passChecks(std::initializer_list<Check> checks) {
     for (const Check& check : checks) {
         if (check.failed) {
-            AfxMessageBox(check.message, check.flags);
+            showBox(check.box, check.message);
             return false;
         }
     }

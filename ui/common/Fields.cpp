@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ namespace zorv::Fields {
 namespace {
 
 bool refuse(QLineEdit* edit, const QString& message) {
-    AfxMessageBox(message, MB_OK);
+    warn(message);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     return false;
@@ -31,24 +32,24 @@ QString numberText(double value) {
 
 } // namespace
 
-QLineEdit* textEdit(QWidget* parent, const QString& id, int maxBytes, const QString& initial) {
+QLineEdit* textEdit(QWidget* parent, QStringView id, int maxBytes, const QString& initial) {
     auto* edit = new QLineEdit(initial, parent);
-    edit->setObjectName(id);
+    edit->setObjectName(id.toString());
     if (maxBytes > 0)
         edit->setValidator(new ByteLimitValidator(maxBytes, edit));
     return edit;
 }
 
-QLineEdit* digitsEdit(QWidget* parent, const QString& id, const QString& initial) {
+QLineEdit* digitsEdit(QWidget* parent, QStringView id, const QString& initial) {
     auto* edit = new QLineEdit(initial, parent);
-    edit->setObjectName(id);
+    edit->setObjectName(id.toString());
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
     return edit;
 }
 
-QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items, int maxBytes) {
+QComboBox* comboBox(QWidget* parent, QStringView id, const QStringList& items, int maxBytes) {
     auto* box = new QComboBox(parent);
-    box->setObjectName(id);
+    box->setObjectName(id.toString());
     box->setEditable(true);
     // Typed text stays exactly as typed: no completion, nothing added to the list.
     box->setCompleter(nullptr);
@@ -60,20 +61,28 @@ QComboBox* comboBox(QWidget* parent, const QString& id, const QStringList& items
     return box;
 }
 
-QDateEdit* datePicker(QWidget* parent, const QString& id) {
+QDateEdit* datePicker(QWidget* parent, QStringView id) {
     auto* picker = new QDateEdit(QDate::currentDate(), parent);
-    picker->setObjectName(id);
+    picker->setObjectName(id.toString());
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(u"yyyy-MM-dd"_s);
     return picker;
 }
 
-QPushButton* button(QWidget* parent, const QString& id, const QString& text) {
+QPushButton* button(QWidget* parent, QStringView id, const QString& text) {
     auto* pushButton = new QPushButton(text, parent);
-    pushButton->setObjectName(id);
+    pushButton->setObjectName(id.toString());
     pushButton->setAutoDefault(false);
     pushButton->setDefault(false);
     return pushButton;
+}
+
+QVBoxLayout* buttonColumn(std::initializer_list<QPushButton*> buttons) {
+    auto* column = new QVBoxLayout;
+    for (QPushButton* pushButton : buttons)
+        column->addWidget(pushButton);
+    column->addStretch();
+    return column;
 }
 
 bool readInt(QLineEdit* edit, int& out) {

@@ -2,55 +2,54 @@
 
 #include "data/Connection.h"
 #include "data/DbError.h"
-#include "data/Recordset.h"
 #include "data/Transaction.h"
 #include "ui/common/MessageBox.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace zorv {
 
-Form::Form(Connection& db, const QString& className, const QString& caption, QWidget* parent)
+Form::Form(Connection& db, FormId id, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_db(db) {
-    setObjectName(className);
-    setWindowTitle(caption);
+    const FormIdentity& identity = formIdentity(id);
+    setObjectName(QString::fromUtf16(identity.className));
+    setWindowTitle(QString::fromUtf16(identity.caption));
+    resize(identity.size);
     setModal(false);
 }
 
 Form::~Form() = default;
 
-Recordset& Form::addRecordset() {
-    return *m_recordsets.emplace_back(std::make_unique<Recordset>(m_db));
-}
-
-void Form::closeRecordsets() {
-    for (const auto& recordset : m_recordsets)
-        recordset->close();
-}
-
-bool Form::runAction(const std::function<void()>& action) {
+Form::Outcome Form::runAction(const std::function<void()>& action) {
+    std::optional<Refusal> refusal;
     try {
         Transaction transaction(m_db);
-        // Cursors end before the transaction does, on every path.
         try {
             action();
-        } catch (...) {
-            closeRecordsets();
-            throw;
+        } catch (Refusal& refused) {
+            refusal = std::move(refused);
         }
-        closeRecordsets();
-        transaction.commit();
-        return true;
+        if (refusal)
+            transaction.rollback();
+        else
+            transaction.commit();
     } catch (const DbError& error) {
-        closeRecordsets();
-        AfxMessageBox(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()), MB_OK);
-        return false;
+        warn(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()));
+        return Outcome::Failed;
     }
+    // Shown only now: nothing of the action is held open while the user reads it.
+    if (refusal) {
+        showBox(refusal->box, refusal->text);
+        return Outcome::Refused;
+    }
+    return Outcome::Done;
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

@@ -1,40 +1,39 @@
 #pragma once
 
+#include "ui/common/FormCatalog.h"
+#include "ui/common/Refusal.h"
+
 #include <QDialog>
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 namespace zorv {
 
 class Connection;
-class Recordset;
 
-// Base of every form: a non-modal window owned by the main window, named by its class,
-// whose close box only hides it. It owns its recordsets and runs each action that
-// touches the database through runAction().
+// Base of every form: a non-modal window owned by the main window, named, captioned and
+// sized from the form catalog, whose close box only hides it. Each action that touches
+// the database runs through runAction().
 class Form : public QDialog {
     Q_OBJECT
 public:
     // How Enter and Escape act: swallowed (neither presses a button nor closes the
     // form), or the dialog's own meaning (Enter accepts, Escape rejects; both hide).
     enum class DialogKeys { Swallowed, Standard };
+    enum class Outcome { Done, Refused, Failed };
 
-    Form(Connection& db, const QString& className, const QString& caption, QWidget* parent);
+    Form(Connection& db, FormId id, QWidget* parent);
     ~Form() override;
 
     Connection& db() const { return m_db; }
 
-    // Runs one action in one transaction. Every recordset of the form is closed when it
-    // ends. A database failure rolls everything back and reports
-    // "数据库操作失败!\r\n错误信息:<message>"; the result is then false.
-    bool runAction(const std::function<void()>& action);
+    // Runs one action in one write transaction, taken when it starts. It is done when
+    // it returns; refused when it throws a Refusal (rolled back, then the box shows);
+    // failed on a database error (rolled back, then "数据库操作失败!\r\n错误信息:<message>").
+    // Recordsets belong inside the action, so they are closed before it commits.
+    Outcome runAction(const std::function<void()>& action);
 
 protected:
-    // A recordset owned by the form for its whole life; the reference stays valid.
-    Recordset& addRecordset();
-    void closeRecordsets();
     void setDialogKeys(DialogKeys keys) { m_keys = keys; }
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -42,7 +41,6 @@ protected:
 
 private:
     Connection& m_db;
-    std::vector<std::unique_ptr<Recordset>> m_recordsets;
     DialogKeys m_keys = DialogKeys::Swallowed;
 };
 

@@ -14,12 +14,9 @@ namespace {
 
 constexpr unsigned TypeMask = 0xF;
 constexpr unsigned IconMask = 0xF0;
-constexpr unsigned IconHand = 0x10;
-constexpr unsigned IconExclamation = 0x30;
-constexpr unsigned IconAsterisk = 0x40;
 
 // A box without an escape answer (Yes/No) ignores Escape and the close box.
-class Box final : public QMessageBox {
+class ClassicBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
     bool answerRequired = false;
@@ -43,13 +40,13 @@ protected:
 
 QMessageBox::Icon iconFor(unsigned flags) {
     switch (flags & IconMask) {
-    case IconHand:
+    case MB_ICONHAND:
         return QMessageBox::Critical;
     case MB_ICONQUESTION:
         return QMessageBox::Question;
-    case IconExclamation:
+    case MB_ICONEXCLAMATION:
         return QMessageBox::Warning;
-    case IconAsterisk:
+    case MB_ICONASTERISK:
         return QMessageBox::Information;
     default:
         return (flags & TypeMask) == MB_YESNO ? QMessageBox::Question : QMessageBox::Warning;
@@ -76,7 +73,7 @@ int answerOf(QMessageBox::StandardButton button) {
 } // namespace
 
 int AfxMessageBox(const QString& text, unsigned flags) {
-    Box box(QApplication::activeWindow());
+    ClassicBox box(QApplication::activeWindow());
     box.setObjectName(QString::fromUtf16(MessageBoxObjectName));
     box.setWindowTitle(u"ZORV"_s);
     box.setText(text);
@@ -115,6 +112,28 @@ int AfxMessageBox(const QString& text, unsigned flags) {
     QAbstractButton* const clicked = box.clickedButton();
     // Only a box closed by the program itself ends without a click.
     return answerOf(clicked ? box.standardButton(clicked) : closeAnswer);
+}
+
+void showBox(Box box, const QString& text) {
+    switch (box) {
+    case Box::Refuse:
+        AfxMessageBox(text, MB_OK | MB_ICONQUESTION);
+        break;
+    case Box::Warn:
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        break;
+    case Box::RefuseYesNo:
+        AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION);
+        break;
+    }
+}
+
+bool askYesNo(const QString& text, unsigned icon) {
+    return AfxMessageBox(text, MB_YESNO | icon) == IDYES;
+}
+
+bool askOkCancel(const QString& text) {
+    return AfxMessageBox(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 } // namespace zorv

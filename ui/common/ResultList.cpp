@@ -1,5 +1,7 @@
 #include "ui/common/ResultList.h"
 
+#include "data/Recordset.h"
+#include "data/Row.h"
 #include "ui/common/ResultListModel.h"
 
 #include <QHeaderView>
@@ -7,8 +9,8 @@
 
 namespace zorv {
 
-ResultList::ResultList(QWidget* parent, const QString& id) : QTableView(parent), m_model(new ResultListModel(this)) {
-    setObjectName(id);
+ResultList::ResultList(QWidget* parent, QStringView id) : QTableView(parent), m_model(new ResultListModel(this)) {
+    setObjectName(id.toString());
     setModel(m_model);
     setShowGrid(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -43,6 +45,45 @@ void ResultList::setColumnWidths(int common, std::initializer_list<std::pair<int
         setColumnWidth(column, common);
     for (const auto& [column, width] : overrides)
         setColumnWidth(column, width);
+}
+
+void ResultList::setColumns(std::span<const ListColumn> columns, int commonWidth) {
+    for (const ListColumn& c : columns) {
+        const QString column = QString::fromUtf16(c.column);
+        const int index = insertColumn(c.header ? QString::fromUtf16(c.header) : column);
+        setColumnWidth(index, c.width > 0 ? c.width : commonWidth);
+        m_columns.append(column);
+    }
+}
+
+int ResultList::appendRow(const Row& row) {
+    QStringList cells;
+    cells.reserve(m_columns.size());
+    for (const QString& column : std::as_const(m_columns))
+        cells.append(row.text(column));
+    return appendRow(cells);
+}
+
+int ResultList::appendRows(Recordset& rows) {
+    QList<int> positions;
+    for (const QString& column : std::as_const(m_columns))
+        positions.append(rows.indexOf(column));
+    int last = -1;
+    QStringList cells;
+    for (; !rows.eof(); rows.moveNext()) {
+        cells.clear();
+        for (const int position : std::as_const(positions))
+            cells.append(position < 0 ? QString() : rows.value(position).toText());
+        last = appendRow(cells);
+    }
+    return last;
+}
+
+Row ResultList::row(int row) const {
+    Row result;
+    for (int column = 0; column < m_columns.size(); ++column)
+        result.set(m_columns.at(column), itemText(row, column));
+    return result;
 }
 
 int ResultList::appendRow() {

@@ -5,11 +5,22 @@
 #include <QTableView>
 
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace zorv {
 
+class Recordset;
 class ResultListModel;
+class Row;
+
+// A column of a list: the column it shows, its header (the column name when null),
+// its width (the list's common width when 0).
+struct ListColumn {
+    const char16_t* column;
+    const char16_t* header = nullptr;
+    int width = 0;
+};
 
 // The report list of the forms: centred text columns, grid lines, one selected row
 // at a time, rows 20 pixels high, read only.
@@ -22,12 +33,23 @@ class ResultList final : public QTableView {
 public:
     static constexpr int RowHeight = 20;
 
-    ResultList(QWidget* parent, const QString& id);
+    ResultList(QWidget* parent, QStringView id);
 
     // Appends a centred column with the header text exactly as given; returns its index.
     int insertColumn(const QString& header);
     // Every column to the common width, then each (column, width) override in order.
     void setColumnWidths(int common, std::initializer_list<std::pair<int, int>> overrides = {});
+
+    // The list's columns from a table: headers and widths, and the column names by
+    // which rows are shown.
+    void setColumns(std::span<const ListColumn> columns, int commonWidth);
+    // Appends a row by the list's column names (a column the row lacks stays empty).
+    int appendRow(const Row& row);
+    // Appends the recordset's rows from the current one to the end; returns the last
+    // row's index, or -1 when there was none. Column positions are resolved once.
+    int appendRows(Recordset& rows);
+    // The cells of a row by the list's column names, as text.
+    Row row(int row) const;
 
     // Appends an empty row; returns its index.
     int appendRow();
@@ -47,6 +69,7 @@ private:
     void onSelectionChanged(const QItemSelection& selected);
 
     ResultListModel* m_model;
+    QStringList m_columns;
     bool m_deleting = false;
 };
 

@@ -14,14 +14,12 @@
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
-using zorv::AfxMessageBox;
 
 namespace {
 
 // Window identifiers kept as object names: the splitter's first pane.
 constexpr int PaneFirst = 0xE900;
 // Yes/No with the warning icon; the message box helper knows the icon value.
-constexpr unsigned RemovalQuestion = zorv::MB_YESNO | 0x30;
 
 } // namespace
 
@@ -90,11 +88,8 @@ void CMainFrame::fillNavBar() {
 }
 
 void CMainFrame::createForms(zorv::Connection& db) {
-    for (const zorv::FormInfo& info : zorv::formTable()) {
-        zorv::Form* form = info.create(db, this, info);
-        form->resize(info.size);
-        m_forms[static_cast<std::size_t>(info.id)] = form;
-    }
+    for (const zorv::FormIdentity& identity : zorv::formCatalog())
+        m_forms[static_cast<std::size_t>(identity.id)] = zorv::createForm(identity.id, db, this);
 }
 
 int CMainFrame::OnNavBarNotify(int code, zorv::NavBarNotifyRecord& record) {
@@ -119,7 +114,7 @@ int CMainFrame::OnNavBarNotify(int code, zorv::NavBarNotifyRecord& record) {
 }
 
 int CMainFrame::askRemoval(const QString& question) const {
-    return AfxMessageBox(question, RemovalQuestion) == zorv::IDYES ? 1 : 0;
+    return zorv::askYesNo(question, zorv::MB_ICONEXCLAMATION) ? 1 : 0;
 }
 
 void CMainFrame::onFolderOpening(int folder) {
@@ -131,7 +126,7 @@ void CMainFrame::onFolderOpening(int folder) {
 
 void CMainFrame::place(const zorv::Placement& placement) {
     zorv::Form* shown = form(placement.shows);
-    shown->setGeometry(placement.at);
+    shown->setGeometry(QRect(placement.at, zorv::formIdentity(placement.shows).size));
     shown->show();
     shown->raise();
     shown->activateWindow();
@@ -143,9 +138,9 @@ void CMainFrame::place(const zorv::Placement& placement) {
 }
 
 void CMainFrame::hideForms(zorv::FormSet forms) {
-    for (const zorv::FormInfo& info : zorv::formTable())
-        if (forms.contains(info.id))
-            form(info.id)->hide();
+    for (const zorv::FormIdentity& identity : zorv::formCatalog())
+        if (forms.contains(identity.id))
+            form(identity.id)->hide();
 }
 
 QUrl CMainFrame::helpPage() {
@@ -153,7 +148,7 @@ QUrl CMainFrame::helpPage() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (AfxMessageBox(u"你确定要退出系统吗？"_s, zorv::MB_OKCANCEL | zorv::MB_ICONQUESTION) == zorv::IDOK)
+    if (zorv::askOkCancel(u"你确定要退出系统吗？"_s))
         event->accept();
     else
         event->ignore();

@@ -98,8 +98,8 @@ void CMainFrame::createToolBar() {
         toolBar->widgetForAction(action)->setFixedSize(ToolButtonSize);
         return action;
     };
-    button(0, 32786, [this] { place({zorv::FormId::User, QRect(161, 98, 420, 270), {}}); });
-    button(1, 32788, [this] { place({zorv::FormId::Password, QRect(161, 98, 260, 270), {}}); });
+    button(0, 32786, [this] { place({zorv::FormId::User, QPoint(161, 98), {}}); });
+    button(1, 32788, [this] { place({zorv::FormId::Password, QPoint(161, 98), {}}); });
     button(2, 2056, [] { QDesktopServices::openUrl(helpPage()); });
     QAction* exit = button(3, ExitCommand, [this] { close(); });
     exit->setText(u"退出系统(&X)"_s);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QSize>
+#include "ui/common/FormCatalog.h"
 
-#include <array>
-#include <cstddef>
 #include <initializer_list>
 
 class QWidget;
@@ -12,34 +10,6 @@ namespace zorv {
 
 class Connection;
 class Form;
-
-// The forms of the main window, in the order in which it creates them.
-enum class FormId : int {
-    SetRoom,
-    RepairRoom,
-    FindRoom,
-    ComeRoom,
-    TiaoRoom,
-    QianRoom,
-    SelectPerson,
-    SelectFang,
-    CountPerson,
-    TiaoFang,
-    SetStd,
-    Shui,
-    FangZu,
-    Weixiu,
-    SelectXiu,
-    User,
-    Password,
-    CountShui,
-    SelectSXiu,
-    WeiJi,
-    WeiJiC,
-    QianRen,
-    QianDel,
-};
-inline constexpr std::size_t FormCount = 23;
 
 // A set of forms, one bit per FormId.
 class FormSet {
@@ -58,20 +28,8 @@ private:
     unsigned m_bits = 0;
 };
 
-struct FormInfo;
-using FormFactory = Form* (*)(Connection& db, QWidget* parent, const FormInfo& info);
-
-// One row per form: its class name (also its objectName), caption, the size at which it
-// is created and shown, and how it is made.
-struct FormInfo {
-    FormId id;
-    const char16_t* className;
-    const char16_t* caption;
-    QSize size;
-    FormFactory create;
-};
-
-const std::array<FormInfo, FormCount>& formTable();
-const FormInfo& formInfo(FormId id);
+// Makes the form of the catalog entry, owned by parent; its name, caption and size come
+// from the catalog.
+Form* createForm(FormId id, Connection& db, QWidget* parent);
 
 } // namespace zorv

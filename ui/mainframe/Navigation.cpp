@@ -8,7 +8,7 @@ namespace {
 
 using F = FormId;
 
-constexpr QRect Wide(161, 98, 860, 620);
+constexpr QPoint Wide(161, 98);
 
 struct NavAction {
     int folder;
@@ -34,26 +34,26 @@ constexpr std::array<NavItemSpec, 20> Items{{
 constexpr std::array<NavAction, 22> Actions{{
     {0, 0, {F::SetRoom, Wide, {F::RepairRoom}, nullptr, true}},
     {0, 1, {F::RepairRoom, Wide, {F::SetRoom}, nullptr, true}},
-    {1, 0, {F::FindRoom, {200, 98, 820, 620}, {F::TiaoRoom, F::QianRoom, F::QianDel, F::ComeRoom}}},
-    {1, 1, {F::ComeRoom, {161, 130, 860, 590}, {F::TiaoRoom, F::QianRoom, F::QianDel}}},
-    {1, 2, {F::TiaoRoom, {161, 130, 600, 330}, {F::ComeRoom, F::QianDel, F::QianRoom}}},
-    {1, 3, {F::QianRoom, {161, 130, 710, 350}, {F::ComeRoom, F::QianDel, F::TiaoRoom}}},
-    {1, 4, {F::QianDel, {161, 130, 600, 230}, {F::ComeRoom, F::QianRoom, F::TiaoRoom}}},
+    {1, 0, {F::FindRoom, {200, 98}, {F::TiaoRoom, F::QianRoom, F::QianDel, F::ComeRoom}}},
+    {1, 1, {F::ComeRoom, {161, 130}, {F::TiaoRoom, F::QianRoom, F::QianDel}}},
+    {1, 2, {F::TiaoRoom, {161, 130}, {F::ComeRoom, F::QianDel, F::QianRoom}}},
+    {1, 3, {F::QianRoom, {161, 130}, {F::ComeRoom, F::QianDel, F::TiaoRoom}}},
+    {1, 4, {F::QianDel, {161, 130}, {F::ComeRoom, F::QianRoom, F::TiaoRoom}}},
     {2, 0, {F::SelectPerson, Wide, {F::SelectFang, F::QianRen}}},
     {2, 1, {F::SelectFang, Wide, {F::SelectPerson, F::QianRen}}},
     {2, 2, {F::QianRen, Wide, {F::SelectFang, F::SelectPerson}}},
-    {3, 0, {F::CountPerson, {161, 98, 830, 620}, {}, u"对住宿的人数进行统计"}},
-    {3, 1, {F::CountPerson, {161, 98, 830, 620}, {}, u"对空床位进行统计"}},
+    {3, 0, {F::CountPerson, {161, 98}, {}, u"对住宿的人数进行统计"}},
+    {3, 1, {F::CountPerson, {161, 98}, {}, u"对空床位进行统计"}},
     {4, 0, {F::TiaoFang, Wide, {}}},
-    {5, 0, {F::SetStd, {161, 98, 680, 350}, {F::Shui, F::FangZu, F::CountShui}}},
-    {5, 1, {F::Shui, {161, 98, 860, 615}, {F::SetStd, F::FangZu, F::CountShui}}},
-    {5, 2, {F::CountShui, {161, 98, 680, 460}, {F::Shui, F::SetStd, F::FangZu}}},
-    {5, 3, {F::FangZu, {161, 98, 650, 460}, {F::Shui, F::SetStd, F::CountShui}}},
-    {6, 0, {F::Weixiu, {161, 98, 730, 510}, {F::SelectXiu, F::SelectSXiu}}},
-    {6, 1, {F::SelectXiu, {161, 98, 800, 460}, {F::Weixiu, F::SelectSXiu}}},
-    {6, 2, {F::SelectSXiu, {161, 98, 800, 460}, {F::Weixiu, F::SelectXiu}}},
-    {7, 0, {F::WeiJi, {161, 98, 810, 510}, {F::WeiJiC}}},
-    {7, 1, {F::WeiJiC, {161, 98, 810, 560}, {F::WeiJi}}},
+    {5, 0, {F::SetStd, {161, 98}, {F::Shui, F::FangZu, F::CountShui}}},
+    {5, 1, {F::Shui, {161, 98}, {F::SetStd, F::FangZu, F::CountShui}}},
+    {5, 2, {F::CountShui, {161, 98}, {F::Shui, F::SetStd, F::FangZu}}},
+    {5, 3, {F::FangZu, {161, 98}, {F::Shui, F::SetStd, F::CountShui}}},
+    {6, 0, {F::Weixiu, {161, 98}, {F::SelectXiu, F::SelectSXiu}}},
+    {6, 1, {F::SelectXiu, {161, 98}, {F::Weixiu, F::SelectSXiu}}},
+    {6, 2, {F::SelectSXiu, {161, 98}, {F::Weixiu, F::SelectXiu}}},
+    {7, 0, {F::WeiJi, {161, 98}, {F::WeiJiC}}},
+    {7, 1, {F::WeiJiC, {161, 98}, {F::WeiJi}}},
 }};
 
 struct CommandAction {

@@ -2,18 +2,19 @@
 
 #include "ui/mainframe/FormTable.h"
 
-#include <QRect>
+#include <QPoint>
 
 #include <array>
 #include <optional>
 
 namespace zorv {
 
-// How the main window shows a form: where (screen pixels, the form's client area), which
-// forms it hides with it, and the caption it sets.
+// How the main window shows a form: where (screen pixels, the top left of the form's
+// client area; its size is the catalog's), which forms it hides with it, and the caption
+// it sets.
 struct Placement {
     FormId shows;
-    QRect at;
+    QPoint at;
     FormSet hides;
     const char16_t* caption = nullptr; // null: the caption stays
     bool showNormal = false;           // also restored with the normal show command

@@ -2,10 +2,6 @@
 
 namespace zorv {
 
-PlaceholderForm::PlaceholderForm(Connection& db, const QString& className, const QString& caption, QSize size,
-                                 QWidget* parent)
-    : Form(db, className, caption, parent) {
-    resize(size);
-}
+PlaceholderForm::PlaceholderForm(Connection& db, FormId id, QWidget* parent) : Form(db, id, parent) {}
 
 } // namespace zorv

@@ -2,8 +2,6 @@
 
 #include "ui/common/Form.h"
 
-#include <QSize>
-
 namespace zorv {
 
 // Stands in for a form that is not built yet: an empty window with the form's class name,
@@ -11,7 +9,7 @@ namespace zorv {
 class PlaceholderForm final : public Form {
     Q_OBJECT
 public:
-    PlaceholderForm(Connection& db, const QString& className, const QString& caption, QSize size, QWidget* parent);
+    PlaceholderForm(Connection& db, FormId id, QWidget* parent);
 };
 
 } // namespace zorv

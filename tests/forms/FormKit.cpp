@@ -1,0 +1,160 @@
+#include "tests/forms/FormKit.h"
+
+#include "data/Query.h"
+#include "data/Recordset.h"
+#include "data/Schema.h"
+#include "ui/common/ResultList.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace formtest {
+
+namespace {
+
+template <class T> T* control(QWidget& form, QStringView id) {
+    T* widget = form.findChild<T*>(id.toString());
+    if (!widget)
+        qFatal("no control %s in %s", qUtf8Printable(id.toString()), qUtf8Printable(form.objectName()));
+    return widget;
+}
+
+} // namespace
+
+void setText(QWidget& form, QStringView id, const QString& text) {
+    if (auto* box = form.findChild<QComboBox*>(id.toString()))
+        box->setEditText(text);
+    else
+        control<QLineEdit>(form, id)->setText(text);
+}
+
+void setTexts(QWidget& form, std::initializer_list<std::pair<const char16_t*, QString>> texts) {
+    for (const auto& [id, value] : texts)
+        setText(form, id, value);
+}
+
+QString text(QWidget& form, QStringView id) {
+    if (auto* box = form.findChild<QComboBox*>(id.toString()))
+        return box->currentText();
+    return control<QLineEdit>(form, id)->text();
+}
+
+void setDate(QWidget& form, QStringView id, const QDate& date) {
+    control<QDateEdit>(form, id)->setDate(date);
+}
+
+void click(QWidget& form, QStringView id) {
+    QTest::mouseClick(control<QPushButton>(form, id), Qt::LeftButton);
+}
+
+bool isEnabled(QWidget& form, QStringView id) {
+    return control<QPushButton>(form, id)->isEnabled();
+}
+
+void press(QWidget& form, QStringView editId, int key) {
+    QLineEdit* edit = control<QLineEdit>(form, editId);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key(key));
+}
+
+int rowCount(QWidget& form, QStringView listId) {
+    return control<zorv::ResultList>(form, listId)->rowCount();
+}
+
+QStringList listRow(QWidget& form, QStringView listId, int row) {
+    const auto* list = control<zorv::ResultList>(form, listId);
+    QStringList cells;
+    for (int column = 0; column < list->columnCount(); ++column)
+        cells.append(list->itemText(row, column));
+    return cells;
+}
+
+QString listCell(QWidget& form, QStringView listId, int row, const QString& column) {
+    const auto* list = control<zorv::ResultList>(form, listId);
+    const zorv::Row cells = list->row(row);
+    if (!cells.has(column))
+        qFatal("no column %s in list %s", qUtf8Printable(column), qUtf8Printable(listId.toString()));
+    return cells.text(column);
+}
+
+zorv::Row dbRow(zorv::Connection& db, const QString& table, const zorv::Row& key) {
+    zorv::Query query = zorv::Query::table(table);
+    for (const auto& [column, value] : key)
+        query.where(column, value);
+    zorv::Recordset rs(db, query);
+    zorv::Row row;
+    if (!rs.isEmpty())
+        for (const QString& column : rs.columns())
+            row.set(column, rs.collect(column).toText());
+    return row;
+}
+
+QString dbValue(zorv::Connection& db, const QString& table, const zorv::Row& key, const QString& column) {
+    return dbRow(db, table, key).text(column);
+}
+
+zorv::Row roomKey(const QString& building, const QString& room) {
+    return {{u"栋号"_s, building}, {u"房间号码"_s, room}};
+}
+
+QStringList snapshot(zorv::Connection& db) {
+    QStringList rows;
+    for (const zorv::Schema::Table& table : zorv::Schema::tables()) {
+        QStringList tableRows;
+        for (zorv::Recordset rs(db, zorv::Query::table(table.name)); !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (const QString& column : rs.columns())
+                cells.append(rs.collect(column).toText());
+            tableRows.append(table.name + u": "_s + cells.join(u'|'));
+        }
+        tableRows.sort();
+        rows += tableRows;
+    }
+    return rows;
+}
+
+void addRoom(zorv::Connection& db, const QString& building, const QString& room, int capacity, int residents,
+             bool withSetRoom) {
+    db.insert(u"NumRoom"_s,
+              {u"栋号"_s, u"房间号码"_s, u"入住性别"_s, u"可住人数"_s, u"入住人数"_s, u"空缺人数"_s, u"住宿费用"_s},
+              {building, room, u"男"_s, capacity, residents, capacity - residents, 880.0});
+    if (withSetRoom)
+        db.insert(u"SetRoom"_s,
+                  {u"栋号"_s, u"房间号码"_s, u"电话号码"_s, u"电话端口"_s, u"网线端口"_s, u"水表底数"_s, u"电表底数"_s},
+                  {building, room, u"5186688"_s, u"1栋1026"_s, u"1栋2086"_s, 56.0, 86.5});
+    db.insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s},
+              {building, room, residents > 0 ? u"是"_s : u"否"_s});
+}
+
+QString injectedFailureText() {
+    return u"数据库操作失败!\r\n错误信息:"_s + FailingConnection::message();
+}
+
+void FormSuite::failureLeavesTablesAsBefore_data() {
+    QTest::addColumn<int>("index");
+    const QList<FailureCase> cases = failureCases();
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases.at(i).name) << i;
+}
+
+void FormSuite::failureLeavesTablesAsBefore() {
+    QFETCH(int, index);
+    const FailureCase failure = failureCases().at(index);
+    FailingConnection& conn = connection();
+    const QStringList before = snapshot(conn);
+    MessageBoxAnswerer answerer;
+    conn.failWrite(failure.write);
+    failure.act();
+    QVERIFY2(conn.writes() >= failure.write, "the action made fewer writes than the case names");
+    conn.failWrite(0);
+
+    QVERIFY(!answerer.texts().isEmpty());
+    QCOMPARE(answerer.texts().last(), injectedFailureText());
+    QCOMPARE(snapshot(conn), before);
+}
+
+} // namespace formtest

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "data/Row.h"
+#include "tests/support/FailingConnection.h"
+#include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// What every form suite needs: a form on a fresh database behind failure injection,
+// the controls driven by their ids, and the database read by table, key and column.
+namespace formtest {
+
+using zorv::test::MessageBoxAnswerer;
+
+// ---- driving the controls --------------------------------------------------------
+
+// A control id named in a form's header, as text.
+inline QString id(const char16_t* controlId) {
+    return QString::fromUtf16(controlId);
+}
+
+// Sets the text of an edit or of an editable drop-down box, as typed.
+void setText(QWidget& form, QStringView id, const QString& text);
+void setTexts(QWidget& form, std::initializer_list<std::pair<const char16_t*, QString>> texts);
+QString text(QWidget& form, QStringView id);
+void setDate(QWidget& form, QStringView id, const QDate& date);
+// Clicks a button with the mouse; a disabled button ignores it.
+void click(QWidget& form, QStringView id);
+bool isEnabled(QWidget& form, QStringView id);
+// Presses a key in the focused edit of the form.
+void press(QWidget& form, QStringView editId, int key);
+
+int rowCount(QWidget& form, QStringView listId);
+QStringList listRow(QWidget& form, QStringView listId, int row);
+// The cell of a list row under the list's column name.
+QString listCell(QWidget& form, QStringView listId, int row, const QString& column);
+
+// ---- reading the database --------------------------------------------------------
+
+// The row of a table with the key's values (every column, as list text); empty when none.
+zorv::Row dbRow(zorv::Connection& db, const QString& table, const zorv::Row& key);
+// One column of that row, as list text; empty when there is no such row.
+QString dbValue(zorv::Connection& db, const QString& table, const zorv::Row& key, const QString& column);
+// The key of a room's rows.
+zorv::Row roomKey(const QString& building, const QString& room);
+// Every row of every table of the register, to show that an action changed nothing.
+QStringList snapshot(zorv::Connection& db);
+
+// A registered room as room entry leaves it, with residents already counted.
+void addRoom(zorv::Connection& db, const QString& building, const QString& room, int capacity, int residents = 0,
+             bool withSetRoom = true);
+// What the action boundary shows when a write fails through FailingConnection.
+QString injectedFailureText();
+
+// ---- the fixture ------------------------------------------------------------------
+
+// A fresh database, the connection that can fail its n-th write, and the form on it,
+// shown. Seed the database before the form is made with the seed function.
+template <class F> class Fixture {
+public:
+    explicit Fixture(const std::function<void(zorv::Connection&)>& seed = {}) : conn(db.connection()) {
+        if (seed)
+            seed(conn);
+        form = std::make_unique<F>(conn);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("form not shown");
+    }
+    ~Fixture() { form.reset(); }
+
+    TestDatabase db;
+    FailingConnection conn;
+    std::unique_ptr<F> form;
+};
+
+// One write of one action that may fail: how to reach the action, and which write fails.
+struct FailureCase {
+    const char* name;
+    int write;                    // 1 = the action's first write
+    std::function<void()> act;    // runs the action, e.g. fills fields and clicks
+};
+
+// The failure-injection test every form suite inherits: each write of each action fails
+// in turn; the database failure message shows and every table is as before.
+class FormSuite : public QObject {
+    Q_OBJECT
+protected:
+    // The suite's connection and form, once its init() made them.
+    virtual FailingConnection& connection() = 0;
+    virtual QList<FailureCase> failureCases() = 0;
+
+private Q_SLOTS:
+    void failureLeavesTablesAsBefore_data();
+    void failureLeavesTablesAsBefore();
+};
+
+} // namespace formtest
