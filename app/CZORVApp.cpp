@@ -6,7 +6,7 @@
 #include "data/DbError.h"
 #include "data/SqliteConnection.h"
 #include "ui/common/MessageBox.h"
-#include "ui/mainframe/Artwork.h"
+#include "art/Artwork.h"
 #include "ui/mainframe/CMainFrame.h"
 
 #include <QApplication>

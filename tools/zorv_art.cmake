@@ -1,9 +1,5 @@
 # The pictures are drawn by our own code; the start-up picture is drawn at build time
 # into bgl.jpg next to the programs.
-add_library(zorvart STATIC ${PROJECT_SOURCE_DIR}/ui/mainframe/Artwork.cpp)
-target_include_directories(zorvart PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zorvart PUBLIC Qt6::Gui)
-
 add_executable(zorv-art ${PROJECT_SOURCE_DIR}/tools/zorv_art.cpp)
 target_link_libraries(zorv-art PRIVATE zorvart)
 

@@ -1,5 +1,5 @@
 // Draws the start-up picture shipped next to the program: zorv-art OUTPUT.jpg
-#include "ui/mainframe/Artwork.h"
+#include "art/Artwork.h"
 
 #include <QGuiApplication>
 

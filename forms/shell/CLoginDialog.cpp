@@ -2,7 +2,7 @@
 
 #include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
-#include "ui/mainframe/Artwork.h"
+#include "art/Artwork.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -97,6 +97,26 @@ QString dbValue(zorv::Connection& db, const QString& table, const zorv::Row& key
     return dbRow(db, table, key).text(column);
 }
 
+QStringList dbCells(zorv::Connection& db, const QString& table, const zorv::Row& key, const QStringList& columns) {
+    const zorv::Row row = dbRow(db, table, key);
+    QStringList cells;
+    if (!row.cells().isEmpty())
+        for (const QString& column : columns)
+            cells.append(row.text(column));
+    return cells;
+}
+
+QList<qint64> counts(zorv::Connection& db, const QStringList& tables) {
+    QList<qint64> result;
+    for (const QString& table : tables)
+        result.append(zorv::Recordset(db, zorv::Query::select(u"select count(*) as n from "_s + table))
+                          .collect(u"n"_s)
+                          .toInteger());
+    return result;
+}
+
+const QStringList RoomTables = {u"NumRoom"_s, u"SetRoom"_s, u"RoomClear"_s};
+
 zorv::Row roomKey(const QString& building, const QString& room) {
     return {{u"栋号"_s, building}, {u"房间号码"_s, room}};
 }

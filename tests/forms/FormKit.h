@@ -50,8 +50,14 @@ QString listCell(QWidget& form, QStringView listId, int row, const QString& colu
 zorv::Row dbRow(zorv::Connection& db, const QString& table, const zorv::Row& key);
 // One column of that row, as list text; empty when there is no such row.
 QString dbValue(zorv::Connection& db, const QString& table, const zorv::Row& key, const QString& column);
+// Named columns of that row, in the order given, as list text; empty when there is no row.
+QStringList dbCells(zorv::Connection& db, const QString& table, const zorv::Row& key, const QStringList& columns);
 // The key of a room's rows.
 zorv::Row roomKey(const QString& building, const QString& room);
+// Row counts of several tables, to show that nothing changed anywhere.
+QList<qint64> counts(zorv::Connection& db, const QStringList& tables);
+// The three tables that together hold a room.
+extern const QStringList RoomTables;
 // Every row of every table of the register, to show that an action changed nothing.
 QStringList snapshot(zorv::Connection& db);
 

@@ -1,24 +1,24 @@
 #include "forms/rooms/CSetRoomDialog.h"
-#include "tests/forms/FormDriver.h"
-#include "tests/support/FailingConnection.h"
-#include "tests/support/MessageBoxAnswerer.h"
-#include "tests/support/TestDatabase.h"
-
-#include <QTest>
+#include "tests/forms/FormKit.h"
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace formtest;
-using zorv::test::MessageBoxAnswerer;
+using Id = zorv::CSetRoomDialog::Id;
+namespace RoomId = zorv::rooms::id;
 
 namespace {
 
-const QString List = u"1012"_s;
+const QString List = id(Id::List);
+const QStringList NumRoomColumns = {u"栋号"_s, u"房间号码"_s, u"入住性别"_s, u"可住人数"_s,
+                                    u"入住人数"_s, u"空缺人数"_s, u"住宿费用"_s};
+const QStringList SetRoomColumns = {u"栋号"_s,     u"房间号码"_s, u"电话号码"_s, u"电话端口"_s,
+                                    u"网线端口"_s, u"水表底数"_s, u"电表底数"_s};
 
 } // namespace
 
-class TestSetRoom : public QObject {
+class TestSetRoom : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -30,35 +30,41 @@ private Q_SLOTS:
     void roomIdentity_data();
     void roomIdentity();
     void clearKeepsRoomsAndFields();
-    void failureLeavesNothing_data();
-    void failureLeavesNothing();
+    void failureThenRetry();
     void keysAndClose();
 
 private:
+    FailingConnection& connection() override { return m_fx->conn; }
+    QList<FailureCase> failureCases() override;
     // Fills the fields with a valid room of gender 男 (the form starts without one).
     void fillValid();
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<FailingConnection> m_conn;
-    std::unique_ptr<CSetRoomDialog> m_form;
+    std::unique_ptr<Fixture<zorv::CSetRoomDialog>> m_fx;
+    zorv::CSetRoomDialog* m_form = nullptr;
+    FailingConnection* m_conn = nullptr;
 };
 
 void TestSetRoom::init() {
-    m_db = std::make_unique<TestDatabase>();
-    m_conn = std::make_unique<FailingConnection>(m_db->connection());
-    m_form = std::make_unique<CSetRoomDialog>(*m_conn);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_fx = std::make_unique<Fixture<zorv::CSetRoomDialog>>();
+    m_form = m_fx->form.get();
+    m_conn = &m_fx->conn;
 }
 
 void TestSetRoom::cleanup() {
-    m_form.reset();
-    m_conn.reset();
-    m_db.reset();
+    m_fx.reset();
 }
 
 void TestSetRoom::fillValid() {
-    setText(*m_form, u"1011"_s, u"男"_s);
+    setText(*m_form, RoomId::Gender, u"男"_s);
+}
+
+QList<FailureCase> TestSetRoom::failureCases() {
+    const auto add = [this] {
+        fillValid();
+        click(*m_form, Id::Add);
+        QCOMPARE(rowCount(*m_form, List), 0);
+    };
+    return {{"NumRoom", 1, add}, {"SetRoom", 2, add}, {"RoomClear", 3, add}};
 }
 
 // Each row changes some fields of the initial, otherwise valid room; the first failing
@@ -74,29 +80,29 @@ void TestSetRoom::checks_data() {
                          QMessageBox::Icon icon = QMessageBox::Question) {
         QTest::newRow(name) << texts << message << icon;
     };
-    row("building empty before everything", {{u"1000"_s, {}}, {u"1015"_s, {}}, {u"1017"_s, u"0"_s}}, u"请输入栋号！"_s);
-    row("room empty before phone", {{u"1015"_s, {}}, {u"1016"_s, {}}}, u"请输入房间号码！"_s);
-    row("phone empty before gender", {{u"1016"_s, {}}, {u"1011"_s, {}}}, u"请输入电话号码！"_s);
-    row("gender empty before capacity", {{u"1011"_s, {}}, {u"1017"_s, u"0"_s}}, u"请选择性别！"_s);
-    row("capacity 0 has its own message", {{u"1017"_s, u"0"_s}, {u"1018"_s, u"0"_s}}, u"请正确输入房间的可住人数！"_s);
-    row("capacity 67", {{u"1017"_s, u"67"_s}}, u"请在可住人数中输入一个1到66之间的整数！"_s);
-    row("capacity 66", {{u"1017"_s, u"66"_s}}, {});
-    row("capacity 1", {{u"1017"_s, u"1"_s}}, {});
-    row("fee 0 before ports", {{u"1018"_s, u"0"_s}, {u"1019"_s, {}}}, u"请在住宿费用中输入一个0到999998之间的整数！"_s);
-    row("fee 999998", {{u"1018"_s, u"999998"_s}}, u"请在住宿费用中输入一个0到999998之间的整数！"_s);
-    row("fee 999997", {{u"1018"_s, u"999997"_s}}, {});
-    row("phone port empty before network port", {{u"1019"_s, {}}, {u"1020"_s, {}}}, u"请输房间的电话端口号！"_s);
-    row("network port empty before meters", {{u"1020"_s, {}}, {u"1021"_s, u"999998"_s}}, u"请输入房间的网络端口号！"_s);
-    row("water base 999998 before electricity", {{u"1021"_s, u"999998"_s}, {u"1022"_s, u"999998"_s}},
+    row("building empty before everything", {{id(Id::Building), {}}, {id(RoomId::Room), {}}, {id(RoomId::Capacity), u"0"_s}}, u"请输入栋号！"_s);
+    row("room empty before phone", {{id(RoomId::Room), {}}, {id(RoomId::Phone), {}}}, u"请输入房间号码！"_s);
+    row("phone empty before gender", {{id(RoomId::Phone), {}}, {id(RoomId::Gender), {}}}, u"请输入电话号码！"_s);
+    row("gender empty before capacity", {{id(RoomId::Gender), {}}, {id(RoomId::Capacity), u"0"_s}}, u"请选择性别！"_s);
+    row("capacity 0 has its own message", {{id(RoomId::Capacity), u"0"_s}, {id(RoomId::Fee), u"0"_s}}, u"请正确输入房间的可住人数！"_s);
+    row("capacity 67", {{id(RoomId::Capacity), u"67"_s}}, u"请在可住人数中输入一个1到66之间的整数！"_s);
+    row("capacity 66", {{id(RoomId::Capacity), u"66"_s}}, {});
+    row("capacity 1", {{id(RoomId::Capacity), u"1"_s}}, {});
+    row("fee 0 before ports", {{id(RoomId::Fee), u"0"_s}, {id(RoomId::PhonePort), {}}}, u"请在住宿费用中输入一个0到999998之间的整数！"_s);
+    row("fee 999998", {{id(RoomId::Fee), u"999998"_s}}, u"请在住宿费用中输入一个0到999998之间的整数！"_s);
+    row("fee 999997", {{id(RoomId::Fee), u"999997"_s}}, {});
+    row("phone port empty before network port", {{id(RoomId::PhonePort), {}}, {id(RoomId::NetPort), {}}}, u"请输房间的电话端口号！"_s);
+    row("network port empty before meters", {{id(RoomId::NetPort), {}}, {id(RoomId::WaterBase), u"999998"_s}}, u"请输入房间的网络端口号！"_s);
+    row("water base 999998 before electricity", {{id(RoomId::WaterBase), u"999998"_s}, {id(RoomId::PowerBase), u"999998"_s}},
         u"请在水表底数中输入一个0到999998之间的整数！"_s);
-    row("electricity base 999998", {{u"1022"_s, u"999998"_s}}, u"请在电表底数中输入一个0到999998之间的整数！"_s);
-    row("meter bases 0", {{u"1021"_s, u"0"_s}, {u"1022"_s, u"0"_s}}, {});
-    row("meter bases 999997", {{u"1021"_s, u"999997"_s}, {u"1022"_s, u"999997"_s}}, {});
+    row("electricity base 999998", {{id(RoomId::PowerBase), u"999998"_s}}, u"请在电表底数中输入一个0到999998之间的整数！"_s);
+    row("meter bases 0", {{id(RoomId::WaterBase), u"0"_s}, {id(RoomId::PowerBase), u"0"_s}}, {});
+    row("meter bases 999997", {{id(RoomId::WaterBase), u"999997"_s}, {id(RoomId::PowerBase), u"999997"_s}}, {});
     // The numbers are taken before any field is tested, with the toolkit's own messages.
-    row("capacity not a number, before building", {{u"1017"_s, {}}, {u"1000"_s, {}}}, u"请输入一个整数。"_s, w);
-    row("fee outside the exchange range", {{u"1018"_s, u"1000000"_s}, {u"1000"_s, {}}},
+    row("capacity not a number, before building", {{id(RoomId::Capacity), {}}, {id(Id::Building), {}}}, u"请输入一个整数。"_s, w);
+    row("fee outside the exchange range", {{id(RoomId::Fee), u"1000000"_s}, {id(Id::Building), {}}},
         u"请输入一个介于 0 和 999999 之间的数。"_s, w);
-    row("water base not a number", {{u"1021"_s, {}}}, u"请输入一个数字。"_s, w);
+    row("water base not a number", {{id(RoomId::WaterBase), {}}}, u"请输入一个数字。"_s, w);
 }
 
 void TestSetRoom::checks() {
@@ -109,7 +115,7 @@ void TestSetRoom::checks() {
     for (const auto& [id, value] : texts)
         setText(*m_form, id, value);
     MessageBoxAnswerer answerer;
-    click(*m_form, u"4"_s);
+    click(*m_form, Id::Add);
 
     if (message.isEmpty()) {
         QCOMPARE(answerer.texts(), QStringList());
@@ -125,22 +131,23 @@ void TestSetRoom::checks() {
 }
 
 void TestSetRoom::addWritesThreeRowsAndListsTheRoom() {
-    setTexts(*m_form, {{u"1011", u"女"_s}, {u"1018", u"12"_s}, {u"1022", u"0"_s}});
+    setTexts(*m_form, {{RoomId::Gender, u"女"_s}, {RoomId::Fee, u"12"_s}, {RoomId::PowerBase, u"0"_s}});
     MessageBoxAnswerer answerer;
-    click(*m_form, u"4"_s);
+    click(*m_form, Id::Add);
 
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(roomRow(*m_conn, u"NumRoom"_s, u"1"_s, u"108"_s),
+    const zorv::Row key = roomKey(u"1"_s, u"108"_s);
+    QCOMPARE(dbCells(*m_conn, u"NumRoom"_s, key, NumRoomColumns),
              QStringList({u"1"_s, u"108"_s, u"女"_s, u"8"_s, u"0"_s, u"8"_s, u"12"_s}));
-    QCOMPARE(roomRow(*m_conn, u"SetRoom"_s, u"1"_s, u"108"_s),
+    QCOMPARE(dbCells(*m_conn, u"SetRoom"_s, key, SetRoomColumns),
              QStringList({u"1"_s, u"108"_s, u"5186688"_s, u"1栋1026"_s, u"1栋2086"_s, u"56"_s, u"0"_s}));
-    QCOMPARE(roomRow(*m_conn, u"RoomClear"_s, u"1"_s, u"108"_s), QStringList({u"1"_s, u"108"_s, u"否"_s}));
+    QCOMPARE(dbValue(*m_conn, u"RoomClear"_s, key, u"是否入住"_s), u"否"_s);
     QCOMPARE(listRow(*m_form, List, 0), QStringList({u"1"_s, u"108"_s, u"5186688"_s, u"女"_s, u"8"_s, u"12"_s,
                                                      u"1栋1026"_s, u"1栋2086"_s, u"56"_s, u"0"_s}));
     // The next room is typed over this one.
-    QCOMPARE(text(*m_form, u"1015"_s), u"108"_s);
-    QCOMPARE(text(*m_form, u"1011"_s), u"女"_s);
-    QCOMPARE(text(*m_form, u"1018"_s), u"12"_s);
+    QCOMPARE(text(*m_form, RoomId::Room), u"108"_s);
+    QCOMPARE(text(*m_form, RoomId::Gender), u"女"_s);
+    QCOMPARE(text(*m_form, RoomId::Fee), u"12"_s);
 }
 
 // Rooms are told apart by the exact text of building and room; a repeated pair is refused
@@ -166,9 +173,9 @@ void TestSetRoom::roomIdentity() {
 
     fillValid();
     MessageBoxAnswerer answerer;
-    click(*m_form, u"4"_s); // room 1/108
-    setTexts(*m_form, {{u"1000", building}, {u"1015", room}, {u"1011", gender}});
-    click(*m_form, u"4"_s);
+    click(*m_form, Id::Add); // room 1/108
+    setTexts(*m_form, {{Id::Building, building}, {RoomId::Room, room}, {RoomId::Gender, gender}});
+    click(*m_form, Id::Add);
 
     const qint64 rooms = accepted ? 2 : 1;
     QCOMPARE(counts(*m_conn, RoomTables), QList<qint64>({rooms, rooms, rooms}));
@@ -179,69 +186,60 @@ void TestSetRoom::roomIdentity() {
         return;
     }
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(roomRow(*m_conn, u"NumRoom"_s, building, room).mid(0, 3), QStringList({building, room, gender}));
-    QCOMPARE(listRow(*m_form, List, 1).mid(0, 2), QStringList({building, room}));
+    QCOMPARE(dbValue(*m_conn, u"NumRoom"_s, roomKey(building, room), u"入住性别"_s), gender);
+    QCOMPARE(listCell(*m_form, List, 1, u"栋号"_s), building);
+    QCOMPARE(listCell(*m_form, List, 1, u"房间号码"_s), room);
 
     // The same pair again is refused, even with apostrophes or blanks in it.
-    click(*m_form, u"4"_s);
+    click(*m_form, Id::Add);
     QCOMPARE(answerer.texts(), QStringList{u"您输入的房间已经存在，请不要重复输入"_s});
     QCOMPARE(counts(*m_conn, RoomTables), QList<qint64>({2, 2, 2}));
 }
 
 void TestSetRoom::clearKeepsRoomsAndFields() {
     fillValid();
-    click(*m_form, u"4"_s);
-    setText(*m_form, u"1015"_s, u"109"_s);
-    click(*m_form, u"4"_s);
+    click(*m_form, Id::Add);
+    setText(*m_form, RoomId::Room, u"109"_s);
+    click(*m_form, Id::Add);
     QCOMPARE(rowCount(*m_form, List), 2);
 
-    click(*m_form, u"3"_s);
+    click(*m_form, Id::Clear);
     QCOMPARE(rowCount(*m_form, List), 0);
     QCOMPARE(counts(*m_conn, RoomTables), QList<qint64>({2, 2, 2}));
-    QCOMPARE(text(*m_form, u"1015"_s), u"109"_s);
+    QCOMPARE(text(*m_form, RoomId::Room), u"109"_s);
 }
 
-// A failure at any of the three writes leaves no row in any table and no list row.
-void TestSetRoom::failureLeavesNothing_data() {
-    QTest::addColumn<int>("write");
-    QTest::newRow("NumRoom") << 1;
-    QTest::newRow("SetRoom") << 2;
-    QTest::newRow("RoomClear") << 3;
-}
-
-void TestSetRoom::failureLeavesNothing() {
-    QFETCH(int, write);
+// After a failed add nothing is left open or half-done: the same room goes in next time.
+void TestSetRoom::failureThenRetry() {
     fillValid();
-    m_conn->failWrite(write);
+    m_conn->failWrite(2);
     MessageBoxAnswerer answerer;
-    click(*m_form, u"4"_s);
-
+    click(*m_form, Id::Add);
     QCOMPARE(answerer.texts(), QStringList{injectedFailureText()});
     QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
     QCOMPARE(counts(*m_conn, RoomTables), QList<qint64>({0, 0, 0}));
-    QCOMPARE(rowCount(*m_form, List), 0);
 
-    // Nothing is left open or half-done: the same room goes in on the next try.
     m_conn->failWrite(0);
-    click(*m_form, u"4"_s);
+    click(*m_form, Id::Add);
     QCOMPARE(counts(*m_conn, RoomTables), QList<qint64>({1, 1, 1}));
+    QCOMPARE(rowCount(*m_form, List), 1);
 }
 
 void TestSetRoom::keysAndClose() {
     fillValid();
     MessageBoxAnswerer answerer;
-    press(*m_form, u"1000"_s, Qt::Key_Return);
-    press(*m_form, u"1000"_s, Qt::Key_Escape);
+    press(*m_form, Id::Building, Qt::Key_Return);
+    press(*m_form, Id::Building, Qt::Key_Escape);
     QVERIFY(m_form->isVisible());
     QCOMPARE(counts(*m_conn, RoomTables), QList<qint64>({0, 0, 0}));
 
     // Close takes the fields once more: a number that does not parse keeps the form open.
-    setText(*m_form, u"1017"_s, {});
-    click(*m_form, u"1"_s);
+    setText(*m_form, RoomId::Capacity, {});
+    click(*m_form, Id::Close);
     QCOMPARE(answerer.texts(), QStringList{u"请输入一个整数。"_s});
     QVERIFY(m_form->isVisible());
-    setText(*m_form, u"1017"_s, u"8"_s);
-    click(*m_form, u"1"_s);
+    setText(*m_form, RoomId::Capacity, u"8"_s);
+    click(*m_form, Id::Close);
     QVERIFY(!m_form->isVisible());
     QCOMPARE(counts(*m_conn, RoomTables), QList<qint64>({0, 0, 0}));
 }

@@ -2,7 +2,7 @@
 
 #include "ui/common/Form.h"
 #include "ui/common/MessageBox.h"
-#include "ui/mainframe/Artwork.h"
+#include "art/Artwork.h"
 #include "ui/mainframe/CZORVView.h"
 #include "ui/mainframe/Navigation.h"
 #include "ui/navbar/CNavBarCtrl.h"

@@ -2,7 +2,7 @@
 #include "ui/mainframe/CMainFrame.h"
 
 #include "ui/common/Form.h"
-#include "ui/mainframe/Artwork.h"
+#include "art/Artwork.h"
 #include "ui/mainframe/LockIndicators.h"
 #include "ui/mainframe/Navigation.h"
 

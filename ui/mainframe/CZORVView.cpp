@@ -1,6 +1,6 @@
 #include "ui/mainframe/CZORVView.h"
 
-#include "ui/mainframe/Artwork.h"
+#include "art/Artwork.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/mainframe/Artwork.h"
+#include "art/Artwork.h"
 
 #include <QFont>
 #include <QLinearGradient>
