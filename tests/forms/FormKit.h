@@ -69,11 +69,21 @@ QString injectedFailureText();
 
 // ---- the fixture ------------------------------------------------------------------
 
-// A fresh database, the connection that can fail its n-th write, and the form on it,
-// shown. Seed the database before the form is made with the seed function.
-template <class F> class Fixture {
+// A fresh database and the connection that can fail its n-th write.
+class FixtureBase {
 public:
-    explicit Fixture(const std::function<void(zorv::Connection&)>& seed = {}) : conn(db.connection()) {
+    FixtureBase() : conn(db.connection()) {}
+    virtual ~FixtureBase() = default;
+
+    TestDatabase db;
+    FailingConnection conn;
+};
+
+// The same with the form on it, shown. The seed function fills the database before the
+// form is made.
+template <class F> class Fixture : public FixtureBase {
+public:
+    explicit Fixture(const std::function<void(zorv::Connection&)>& seed = {}) {
         if (seed)
             seed(conn);
         form = std::make_unique<F>(conn);
@@ -81,10 +91,8 @@ public:
         if (!QTest::qWaitForWindowExposed(form.get()))
             qFatal("form not shown");
     }
-    ~Fixture() { form.reset(); }
+    ~Fixture() override { form.reset(); }
 
-    TestDatabase db;
-    FailingConnection conn;
     std::unique_ptr<F> form;
 };
 
@@ -100,13 +108,24 @@ struct FailureCase {
 class FormSuite : public QObject {
     Q_OBJECT
 protected:
-    // The suite's connection and form, once its init() made them.
-    virtual FailingConnection& connection() = 0;
+    // Makes the fixture of the next test (call it from init()); cleanup() ends it.
+    template <class F> F& open(const std::function<void(zorv::Connection&)>& seed = {}) {
+        auto fixture = std::make_unique<Fixture<F>>(seed);
+        F& form = *fixture->form;
+        m_fixture = std::move(fixture);
+        return form;
+    }
+    virtual FailingConnection& connection() { return m_fixture->conn; }
+    TestDatabase& database() { return m_fixture->db; }
     virtual QList<FailureCase> failureCases() = 0;
 
 private Q_SLOTS:
+    void cleanup() { m_fixture.reset(); }
     void failureLeavesTablesAsBefore_data();
     void failureLeavesTablesAsBefore();
+
+private:
+    std::unique_ptr<FixtureBase> m_fixture;
 };
 
 } // namespace formtest

@@ -21,7 +21,6 @@ class TestComeRoom : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void checks_data();
     void checks();
@@ -33,31 +32,24 @@ private Q_SLOTS:
     void keysDoNothing();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     // Student, building, room and bed of a check-in; the other fields keep their contents.
     bool checkIn(const QString& studentNo, const QString& room, const QString& bed, MessageBoxAnswerer& answerer);
     QStringList counts(const QString& room);
 
-    std::unique_ptr<Fixture<zorv::CComeRoomDlg>> m_fx;
     zorv::CComeRoomDlg* m_form = nullptr;
     FailingConnection* m_conn = nullptr;
     TestDatabase* m_db = nullptr;
 };
 
 void TestComeRoom::init() {
-    m_fx = std::make_unique<Fixture<zorv::CComeRoomDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CComeRoomDlg>([](zorv::Connection& db) {
         addRoom(db, u"1"_s, u"108"_s, 2);
         addRoom(db, u"1"_s, u"109"_s, 4);
     });
-    m_form = m_fx->form.get();
-    m_conn = &m_fx->conn;
-    m_db = &m_fx->db;
+    m_conn = &connection();
+    m_db = &database();
     setTexts(*m_form, {{Id::StudentNo, u"2004001"_s}, {Id::Fee, u"880"_s}});
-}
-
-void TestComeRoom::cleanup() {
-    m_fx.reset();
 }
 
 bool TestComeRoom::checkIn(const QString& studentNo, const QString& room, const QString& bed,

@@ -26,7 +26,6 @@ class TestRepairRoom : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void query_data();
     void query();
@@ -44,7 +43,6 @@ private Q_SLOTS:
     void keysDoNothing();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     QString numRoom(const QString& building, const QString& column) {
         return dbValue(*m_conn, u"NumRoom"_s, roomKey(building, u"108"_s), column);
@@ -52,24 +50,18 @@ private:
     // Looks the room up and, answering Yes, copies it into the details.
     void queryAndModify(const QString& building, const QString& room);
 
-    std::unique_ptr<Fixture<zorv::RepairRoomDialog>> m_fx;
     zorv::RepairRoomDialog* m_form = nullptr;
     FailingConnection* m_conn = nullptr;
 };
 
 void TestRepairRoom::init() {
-    m_fx = std::make_unique<Fixture<zorv::RepairRoomDialog>>([](zorv::Connection& db) {
+    m_form = &open<zorv::RepairRoomDialog>([](zorv::Connection& db) {
         addRoom(db, u"1"_s, u"108"_s, 4);
         addRoom(db, u"2"_s, u"108"_s, 4, 3);
         addRoom(db, u"1"_s, u"109"_s, 4, 0, false); // no SetRoom row
         addRoom(db, u"O'Neil"_s, u"1'08 "_s, 6);
     });
-    m_form = m_fx->form.get();
-    m_conn = &m_fx->conn;
-}
-
-void TestRepairRoom::cleanup() {
-    m_fx.reset();
+    m_conn = &connection();
 }
 
 void TestRepairRoom::queryAndModify(const QString& building, const QString& room) {

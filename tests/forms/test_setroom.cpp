@@ -22,7 +22,6 @@ class TestSetRoom : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void checks_data();
     void checks();
@@ -34,24 +33,17 @@ private Q_SLOTS:
     void keysAndClose();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     // Fills the fields with a valid room of gender 男 (the form starts without one).
     void fillValid();
 
-    std::unique_ptr<Fixture<zorv::CSetRoomDialog>> m_fx;
     zorv::CSetRoomDialog* m_form = nullptr;
     FailingConnection* m_conn = nullptr;
 };
 
 void TestSetRoom::init() {
-    m_fx = std::make_unique<Fixture<zorv::CSetRoomDialog>>();
-    m_form = m_fx->form.get();
-    m_conn = &m_fx->conn;
-}
-
-void TestSetRoom::cleanup() {
-    m_fx.reset();
+    m_form = &open<zorv::CSetRoomDialog>();
+    m_conn = &connection();
 }
 
 void TestSetRoom::fillValid() {
