@@ -2,11 +2,11 @@
 
 #include "app/CSplashWnd.h"
 #include "app/CZORVDoc.h"
+#include "art/Artwork.h"
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
 #include "data/SqliteConnection.h"
 #include "ui/common/MessageBox.h"
-#include "art/Artwork.h"
 #include "ui/mainframe/CMainFrame.h"
 
 #include <QApplication>

@@ -20,8 +20,14 @@ namespace zorv {
 namespace {
 
 constexpr FieldSpec KeyFields[] = {
-    {.id = RepairRoomDialog::Id::FindBuilding, .label = u"栋    号 ：*", .column = u"栋号", .required = u"请输入栋号！"},
-    {.id = RepairRoomDialog::Id::FindRoom, .label = u"房间号码：", .column = u"房间号码", .required = u"请输入房间号码！"},
+    {.id = RepairRoomDialog::Id::FindBuilding,
+     .label = u"栋    号 ：*",
+     .column = u"栋号",
+     .required = u"请输入栋号！"},
+    {.id = RepairRoomDialog::Id::FindRoom,
+     .label = u"房间号码：",
+     .column = u"房间号码",
+     .required = u"请输入房间号码！"},
 };
 
 // Save takes a room only with every detail but the fee filled in and not 0.

@@ -1,8 +1,8 @@
 #include "forms/shell/CLoginDialog.h"
 
+#include "art/Artwork.h"
 #include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
-#include "art/Artwork.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

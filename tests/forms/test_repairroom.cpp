@@ -219,12 +219,15 @@ void TestRepairRoom::saveCapacity() {
     MessageBoxAnswerer answerer;
     queryAndModify(u"2"_s, u"108"_s);
     answerer.clear();
-    setTexts(*m_form, {{RoomId::Capacity, capacity}, {RoomId::Phone, u"6668888"_s}, {RoomId::Gender, u"女"_s}, {RoomId::PowerBase, u"90.25"_s}});
+    setTexts(*m_form, {{RoomId::Capacity, capacity},
+                       {RoomId::Phone, u"6668888"_s},
+                       {RoomId::Gender, u"女"_s},
+                       {RoomId::PowerBase, u"90.25"_s}});
     click(*m_form, Id::Save);
 
-    QCOMPARE(QStringList({numRoom(u"2"_s, u"可住人数"_s), numRoom(u"2"_s, u"入住人数"_s),
-                          numRoom(u"2"_s, u"空缺人数"_s)}),
-             counts);
+    QCOMPARE(
+        QStringList({numRoom(u"2"_s, u"可住人数"_s), numRoom(u"2"_s, u"入住人数"_s), numRoom(u"2"_s, u"空缺人数"_s)}),
+        counts);
     const QStringList setRoom = dbCells(*m_conn, u"SetRoom"_s, roomKey(u"2"_s, u"108"_s), SetRoomColumns);
     if (!message.isEmpty()) {
         QCOMPARE(answerer.texts(), QStringList{message});

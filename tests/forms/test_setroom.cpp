@@ -11,7 +11,7 @@ namespace RoomId = zorv::rooms::id;
 namespace {
 
 const QString List = id(Id::List);
-const QStringList NumRoomColumns = {u"栋号"_s, u"房间号码"_s, u"入住性别"_s, u"可住人数"_s,
+const QStringList NumRoomColumns = {u"栋号"_s,     u"房间号码"_s, u"入住性别"_s, u"可住人数"_s,
                                     u"入住人数"_s, u"空缺人数"_s, u"住宿费用"_s};
 const QStringList SetRoomColumns = {u"栋号"_s,     u"房间号码"_s, u"电话号码"_s, u"电话端口"_s,
                                     u"网线端口"_s, u"水表底数"_s, u"电表底数"_s};
@@ -72,26 +72,34 @@ void TestSetRoom::checks_data() {
                          QMessageBox::Icon icon = QMessageBox::Question) {
         QTest::newRow(name) << texts << message << icon;
     };
-    row("building empty before everything", {{id(Id::Building), {}}, {id(RoomId::Room), {}}, {id(RoomId::Capacity), u"0"_s}}, u"请输入栋号！"_s);
+    row("building empty before everything",
+        {{id(Id::Building), {}}, {id(RoomId::Room), {}}, {id(RoomId::Capacity), u"0"_s}}, u"请输入栋号！"_s);
     row("room empty before phone", {{id(RoomId::Room), {}}, {id(RoomId::Phone), {}}}, u"请输入房间号码！"_s);
     row("phone empty before gender", {{id(RoomId::Phone), {}}, {id(RoomId::Gender), {}}}, u"请输入电话号码！"_s);
     row("gender empty before capacity", {{id(RoomId::Gender), {}}, {id(RoomId::Capacity), u"0"_s}}, u"请选择性别！"_s);
-    row("capacity 0 has its own message", {{id(RoomId::Capacity), u"0"_s}, {id(RoomId::Fee), u"0"_s}}, u"请正确输入房间的可住人数！"_s);
+    row("capacity 0 has its own message", {{id(RoomId::Capacity), u"0"_s}, {id(RoomId::Fee), u"0"_s}},
+        u"请正确输入房间的可住人数！"_s);
     row("capacity 67", {{id(RoomId::Capacity), u"67"_s}}, u"请在可住人数中输入一个1到66之间的整数！"_s);
     row("capacity 66", {{id(RoomId::Capacity), u"66"_s}}, {});
     row("capacity 1", {{id(RoomId::Capacity), u"1"_s}}, {});
-    row("fee 0 before ports", {{id(RoomId::Fee), u"0"_s}, {id(RoomId::PhonePort), {}}}, u"请在住宿费用中输入一个0到999998之间的整数！"_s);
+    row("fee 0 before ports", {{id(RoomId::Fee), u"0"_s}, {id(RoomId::PhonePort), {}}},
+        u"请在住宿费用中输入一个0到999998之间的整数！"_s);
     row("fee 999998", {{id(RoomId::Fee), u"999998"_s}}, u"请在住宿费用中输入一个0到999998之间的整数！"_s);
     row("fee 999997", {{id(RoomId::Fee), u"999997"_s}}, {});
-    row("phone port empty before network port", {{id(RoomId::PhonePort), {}}, {id(RoomId::NetPort), {}}}, u"请输房间的电话端口号！"_s);
-    row("network port empty before meters", {{id(RoomId::NetPort), {}}, {id(RoomId::WaterBase), u"999998"_s}}, u"请输入房间的网络端口号！"_s);
-    row("water base 999998 before electricity", {{id(RoomId::WaterBase), u"999998"_s}, {id(RoomId::PowerBase), u"999998"_s}},
+    row("phone port empty before network port", {{id(RoomId::PhonePort), {}}, {id(RoomId::NetPort), {}}},
+        u"请输房间的电话端口号！"_s);
+    row("network port empty before meters", {{id(RoomId::NetPort), {}}, {id(RoomId::WaterBase), u"999998"_s}},
+        u"请输入房间的网络端口号！"_s);
+    row("water base 999998 before electricity",
+        {{id(RoomId::WaterBase), u"999998"_s}, {id(RoomId::PowerBase), u"999998"_s}},
         u"请在水表底数中输入一个0到999998之间的整数！"_s);
-    row("electricity base 999998", {{id(RoomId::PowerBase), u"999998"_s}}, u"请在电表底数中输入一个0到999998之间的整数！"_s);
+    row("electricity base 999998", {{id(RoomId::PowerBase), u"999998"_s}},
+        u"请在电表底数中输入一个0到999998之间的整数！"_s);
     row("meter bases 0", {{id(RoomId::WaterBase), u"0"_s}, {id(RoomId::PowerBase), u"0"_s}}, {});
     row("meter bases 999997", {{id(RoomId::WaterBase), u"999997"_s}, {id(RoomId::PowerBase), u"999997"_s}}, {});
     // The numbers are taken before any field is tested, with the toolkit's own messages.
-    row("capacity not a number, before building", {{id(RoomId::Capacity), {}}, {id(Id::Building), {}}}, u"请输入一个整数。"_s, w);
+    row("capacity not a number, before building", {{id(RoomId::Capacity), {}}, {id(Id::Building), {}}},
+        u"请输入一个整数。"_s, w);
     row("fee outside the exchange range", {{id(RoomId::Fee), u"1000000"_s}, {id(Id::Building), {}}},
         u"请输入一个介于 0 和 999999 之间的数。"_s, w);
     row("water base not a number", {{id(RoomId::WaterBase), {}}}, u"请输入一个数字。"_s, w);

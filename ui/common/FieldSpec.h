@@ -9,12 +9,12 @@ namespace zorv {
 
 // What a field holds and how it is read into its column.
 enum class FieldKind {
-    Text,    // an edit limited to maxBytes; read as text
+    Text,     // an edit limited to maxBytes; read as text
     Password, // a text edit that hides what is typed
-    Integer, // a digits-only edit; read as a whole number (toolkit-style message when it is not one)
-    Number,  // a digits-only edit; read as a number
-    Choice,  // an editable drop-down box with items; read by its text, typed or picked
-    Date,    // a date picker; read as date text (2005-09-01)
+    Integer,  // a digits-only edit; read as a whole number (toolkit-style message when it is not one)
+    Number,   // a digits-only edit; read as a number
+    Choice,   // an editable drop-down box with items; read by its text, typed or picked
+    Date,     // a date picker; read as date text (2005-09-01)
 };
 
 // A further test of a number once it is not empty: valid when the test returns true.
@@ -32,16 +32,16 @@ struct ReadRange {
 // One field of a form. A form lists its fields in one table; the controls, their place,
 // the row they read into, the checks and what the form shows all come from it.
 struct FieldSpec {
-    const char16_t* id;                 // the control id, also its objectName
-    const char16_t* label;              // exactly as shown, blanks included
-    const char16_t* column = nullptr;   // the column the field reads into and shows
+    const char16_t* id;               // the control id, also its objectName
+    const char16_t* label;            // exactly as shown, blanks included
+    const char16_t* column = nullptr; // the column the field reads into and shows
     FieldKind kind = FieldKind::Text;
     const char16_t* required = nullptr; // the message when empty (a number: when 0)
     NumberRule rule{};                  // tested after `required`
     const char16_t* initial = nullptr;
     int maxBytes = TextLimit::DefaultFieldBytes; // text and drop-down boxes; 0: no limit
     std::span<const char16_t* const> items{};    // drop-down items, in order
-    std::optional<ReadRange> readRange{};         // numbers only
+    std::optional<ReadRange> readRange{};        // numbers only
 };
 
 using FieldTable = std::span<const FieldSpec>;

@@ -30,13 +30,17 @@ int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
 
 // The boxes the forms show, by what they say to the user.
 enum class Box {
-    Refuse,   // OK, question icon: the input cannot be taken as it is
-    Warn,     // OK, exclamation icon
+    Refuse,      // OK, question icon: the input cannot be taken as it is
+    Warn,        // OK, exclamation icon
     RefuseYesNo, // a refusal in a Yes/No box; either answer only closes it
 };
 void showBox(Box box, const QString& text);
-inline void refuse(const QString& text) { showBox(Box::Refuse, text); }
-inline void warn(const QString& text) { showBox(Box::Warn, text); }
+inline void refuse(const QString& text) {
+    showBox(Box::Refuse, text);
+}
+inline void warn(const QString& text) {
+    showBox(Box::Warn, text);
+}
 // Yes/No with the question icon (or another icon); true for Yes.
 bool askYesNo(const QString& text, unsigned icon = MB_ICONQUESTION);
 // OK/Cancel with the question icon; true for OK.

@@ -1,8 +1,8 @@
 #include "ui/mainframe/CMainFrame.h"
 
+#include "art/Artwork.h"
 #include "ui/common/Form.h"
 #include "ui/common/MessageBox.h"
-#include "art/Artwork.h"
 #include "ui/mainframe/CZORVView.h"
 #include "ui/mainframe/Navigation.h"
 #include "ui/navbar/CNavBarCtrl.h"

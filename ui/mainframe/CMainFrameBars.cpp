@@ -1,8 +1,8 @@
 // The menu, toolbar and status bar of the main window.
 #include "ui/mainframe/CMainFrame.h"
 
-#include "ui/common/Form.h"
 #include "art/Artwork.h"
+#include "ui/common/Form.h"
 #include "ui/mainframe/LockIndicators.h"
 #include "ui/mainframe/Navigation.h"
 
