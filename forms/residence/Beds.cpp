@@ -15,10 +15,9 @@ void openRegisteredRoom(Recordset& counts, const QString& building, const QStrin
 }
 
 void refuseTakenBed(Connection& db, const QString& building, const QString& room, const Value& bed) {
-    const Recordset resident(db, Query::table(u"StudentInfo"_s)
-                                     .where(u"栋号"_s, building)
-                                     .where(u"房间号码"_s, room)
-                                     .where(u"床位号码"_s, bed));
+    const Recordset resident(
+        db,
+        Query::table(u"StudentInfo"_s).where(u"栋号"_s, building).where(u"房间号码"_s, room).where(u"床位号码"_s, bed));
     if (!resident.isEmpty())
         throw Refusal{u"您输入的床位号码已经被占用，请查询后再分配！"_s, Box::Warn};
 }

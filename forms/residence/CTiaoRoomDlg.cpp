@@ -53,7 +53,8 @@ CTiaoRoomDlg::CTiaoRoomDlg(Connection& db, QWidget* parent)
     buttons->addSpacing(40);
     buttons->addWidget(close);
     buttons->addStretch();
-    auto* note = new QLabel(u"    具体的调换人的信息和目标房间的信息以及目标房间的床位信息可以在住宿情况列表中得到。"_s, this);
+    auto* note =
+        new QLabel(u"    具体的调换人的信息和目标房间的信息以及目标房间的床位信息可以在住宿情况列表中得到。"_s, this);
     note->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);

@@ -16,7 +16,8 @@ const QString NoRecord = u"没有你要迁出的学生记录，请检查你输�
 const QString Done = u"已经成功删除！"_s;
 
 void addCheckedOut(zorv::Connection& db, const QString& studentNo, const QString& name, const QString& year) {
-    db.insert(u"StudentQian"_s, {u"学号"_s, u"姓名"_s, u"年度"_s, u"迁出日期"_s}, {studentNo, name, year, u"2006-07-01"_s});
+    db.insert(u"StudentQian"_s, {u"学号"_s, u"姓名"_s, u"年度"_s, u"迁出日期"_s},
+              {studentNo, name, year, u"2006-07-01"_s});
 }
 
 } // namespace
@@ -76,8 +77,8 @@ void TestQianDel::deletes_data() {
     QTest::newRow("all empty") << QString() << QString() << QString() << NoYear << Q << all;
     QTest::newRow("year alone") << QString() << QString() << u"2004"_s << Done << W
                                 << QStringList{u"王五"_s, u"D'Arcy"_s};
-    QTest::newRow("number alone, two check-outs") << u"2004001"_s << QString() << QString() << Done << W
-                                                  << QStringList{u"李四"_s, u"王五"_s, u"D'Arcy"_s};
+    QTest::newRow("number alone, two check-outs")
+        << u"2004001"_s << QString() << QString() << Done << W << QStringList{u"李四"_s, u"王五"_s, u"D'Arcy"_s};
     QTest::newRow("name alone") << QString() << u"张三"_s << QString() << Done << W
                                 << QStringList{u"张三丰"_s, u"李四"_s, u"王五"_s, u"D'Arcy"_s};
     QTest::newRow("all three") << u"2004001"_s << u"张三丰"_s << u"2004"_s << Done << W
@@ -133,11 +134,13 @@ void TestQianDel::keepRecordAcceptedAgainAfterDelete() {
     checkOut.show();
     QVERIFY(QTest::qWaitForWindowExposed(&checkOut));
     using CheckOutId = zorv::CQianRoomDlg::Id;
-    setTexts(checkOut, {{CheckOutId::StudentNo, u"2004002"_s}, {CheckOutId::Name, u"李四"_s}, {CheckOutId::Reason, u"退学"_s}});
+    setTexts(checkOut,
+             {{CheckOutId::StudentNo, u"2004002"_s}, {CheckOutId::Name, u"李四"_s}, {CheckOutId::Reason, u"退学"_s}});
     MessageBoxAnswerer answerer;
     click(checkOut, CheckOutId::KeepRecord);
-    QCOMPARE(answerer.texts().last(),
-             u"您要迁出的学生已经存在于迁出记录中不可以重复迁出，如果确定要迁出的话，请先在批量删除中将此学生的记录删除！"_s);
+    QCOMPARE(
+        answerer.texts().last(),
+        u"您要迁出的学生已经存在于迁出记录中不可以重复迁出，如果确定要迁出的话，请先在批量删除中将此学生的记录删除！"_s);
 
     setTexts(*m_form, {{Id::StudentNo, u"2004002"_s}, {Id::Name, u"李四"_s}});
     click(*m_form, Id::Delete);

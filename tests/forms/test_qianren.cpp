@@ -82,13 +82,13 @@ void TestQianRen::queries_data() {
     QTest::newRow("building alone") << Texts{{Building, u"1"_s}} << QString() << QStringList{u"张三"_s, u"李四"_s};
     QTest::newRow("no building, other fields filled")
         << Texts{{StudentNo, u"2004001"_s}, {Name, u"张三"_s}} << NoBuilding << QStringList();
-    QTest::newRow("building and college") << Texts{{Building, u"1"_s}, {College, u"外语学院"_s}} << QString()
-                                          << QStringList{u"李四"_s};
+    QTest::newRow("building and college")
+        << Texts{{Building, u"1"_s}, {College, u"外语学院"_s}} << QString() << QStringList{u"李四"_s};
     QTest::newRow("building, room and bed under the list's names")
         << Texts{{Building, u"2"_s}, {Room, u"108"_s}, {Bed, u"1"_s}} << QString() << QStringList{u"王五"_s};
-    QTest::newRow("every field") << Texts{{StudentNo, u"2004001"_s}, {Name, u"张三"_s}, {College, u"信息学院"_s},
+    QTest::newRow("every field") << Texts{{StudentNo, u"2004001"_s}, {Name, u"张三"_s},    {College, u"信息学院"_s},
                                           {id(Id::Year), u"2004"_s}, {Class, u"计0401"_s}, {Building, u"1"_s},
-                                          {Room, u"108"_s}, {Bed, u"1"_s}}
+                                          {Room, u"108"_s},          {Bed, u"1"_s}}
                                  << QString() << QStringList{u"张三"_s};
     QTest::newRow("nothing matches") << Texts{{Building, u"1"_s}, {Room, u"110"_s}} << NoRecord << QStringList();
     QTest::newRow("building with a blank") << Texts{{Building, u"1 "_s}} << NoRecord << QStringList();
@@ -135,9 +135,8 @@ void TestQianRen::listsWhatCheckOutWrote() {
                                    u"联系电话"_s, u"入住日期"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s,
                                    u"迁出原因"_s, u"迁出日期"_s}));
     QCOMPARE(listRow(*m_form, List, 0),
-             QStringList({u"2004002"_s, u"李四"_s, u"女"_s, u"4"_s, u"2004"_s, u"计0401"_s, u"外语学院"_s,
-                          u"5186688"_s, u"2004-09-01"_s, u"1"_s, u"109"_s, u"2"_s, u"880.5"_s, u"毕业"_s,
-                          u"2006-07-01"_s}));
+             QStringList({u"2004002"_s, u"李四"_s, u"女"_s, u"4"_s, u"2004"_s, u"计0401"_s, u"外语学院"_s, u"5186688"_s,
+                          u"2004-09-01"_s, u"1"_s, u"109"_s, u"2"_s, u"880.5"_s, u"毕业"_s, u"2006-07-01"_s}));
 }
 
 void TestQianRen::fieldsAfterQueries() {
@@ -149,8 +148,8 @@ void TestQianRen::fieldsAfterQueries() {
     setText(*m_form, Id::Room, u"108"_s);
     click(*m_form, Id::Query);
     QCOMPARE(rowCount(*m_form, List), 1);
-    for (const char16_t* field : {Id::StudentNo, Id::Name, Id::College, Id::Year, Id::Class, Id::Building, Id::Room,
-                                  Id::Bed})
+    for (const char16_t* field :
+         {Id::StudentNo, Id::Name, Id::College, Id::Year, Id::Class, Id::Building, Id::Room, Id::Bed})
         QCOMPARE(text(*m_form, id(field)), QString());
     QCOMPARE(answerer.texts(), QStringList{NoRecord});
 }

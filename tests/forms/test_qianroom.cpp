@@ -20,10 +20,12 @@ const QString Deleted = u"您已经成功的迁出！"_s;
 
 // A room's bills and public repairs, one row each.
 void addRoomRecords(zorv::Connection& db, const QString& building, const QString& room) {
-    db.insert(u"FeeList"_s, {u"栋号"_s, u"房间号码"_s, u"抄表日期"_s, u"费用合计"_s}, {building, room, u"2005-01-31"_s, 42.5});
+    db.insert(u"FeeList"_s, {u"栋号"_s, u"房间号码"_s, u"抄表日期"_s, u"费用合计"_s},
+              {building, room, u"2005-01-31"_s, 42.5});
     db.insert(u"ExcessList"_s, {u"栋号"_s, u"房间号码"_s, u"抄表日期"_s, u"费用合计"_s},
               {building, room, u"2005-01-31"_s, 3.0});
-    db.insert(u"RepairPub"_s, {u"栋号"_s, u"房间号码"_s, u"维修日期"_s, u"维修物品"_s}, {building, room, u"2005-02-01"_s, u"门"_s});
+    db.insert(u"RepairPub"_s, {u"栋号"_s, u"房间号码"_s, u"维修日期"_s, u"维修物品"_s},
+              {building, room, u"2005-02-01"_s, u"门"_s});
 }
 
 // A student's transfer and violation history.
@@ -114,7 +116,8 @@ QStringList TestQianRoom::counts(const QString& room) {
 QList<qint64> TestQianRoom::roomRecords(const QString& room) {
     QList<qint64> rows;
     for (const QString& table : {u"FeeList"_s, u"ExcessList"_s, u"RepairPub"_s})
-        rows.append(m_fx->db.column(u"select count(*) from %1 where 房间号码='%2'"_s.arg(table, room)).first().toLongLong());
+        rows.append(
+            m_fx->db.column(u"select count(*) from %1 where 房间号码='%2'"_s.arg(table, room)).first().toLongLong());
     return rows;
 }
 
@@ -123,8 +126,8 @@ void TestQianRoom::checks_data() {
     QTest::addColumn<QString>("message");
 
     const QString StudentNo = id(Id::StudentNo), Name = id(Id::Name), Reason = id(Id::Reason);
-    QTest::newRow("all empty: student number") << QStringList{StudentNo, Name, Reason}
-                                               << u"请您输入要迁出宿舍的学生的学号！"_s;
+    QTest::newRow("all empty: student number")
+        << QStringList{StudentNo, Name, Reason} << u"请您输入要迁出宿舍的学生的学号！"_s;
     QTest::newRow("name before reason") << QStringList{Name, Reason} << u"请您输入要迁出宿舍的学生的姓名！"_s;
     QTest::newRow("reason") << QStringList{Reason} << u"请您输入要迁出宿舍的学生的迁出原因！"_s;
 }
@@ -177,8 +180,8 @@ void TestQianRoom::questions_data() {
 
     using A = QList<QMessageBox::StandardButton>;
     QTest::newRow("No to the private repairs") << A{QMessageBox::No} << QStringList{OwnRepairs};
-    QTest::newRow("Yes, then No to the room's repairs") << A{QMessageBox::Yes, QMessageBox::No}
-                                                        << QStringList{OwnRepairs, RoomRepairs};
+    QTest::newRow("Yes, then No to the room's repairs")
+        << A{QMessageBox::Yes, QMessageBox::No} << QStringList{OwnRepairs, RoomRepairs};
     QTest::newRow("Yes to both") << A{QMessageBox::Yes, QMessageBox::Yes} << QStringList{OwnRepairs, RoomRepairs, Kept};
 }
 
@@ -213,16 +216,18 @@ void TestQianRoom::oneOfTwoResidents() {
     QCOMPARE(roomRecords(u"108"_s), QList<qint64>({1, 1, 1}));
     QCOMPARE(dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004002"_s}}), zorv::Row());
     // Only his own history goes.
-    QCOMPARE(m_fx->db.column(u"select 学号 from ExchangeRoom order by 学号"_s), QStringList({u"2004001"_s, u"2004004"_s}));
+    QCOMPARE(m_fx->db.column(u"select 学号 from ExchangeRoom order by 学号"_s),
+             QStringList({u"2004001"_s, u"2004004"_s}));
     QCOMPARE(m_fx->db.column(u"select 学号 from WeiJi order by 学号"_s), QStringList({u"2004001"_s, u"2004004"_s}));
     QCOMPARE(m_fx->db.count(u"RepairPri"_s), 2);
 
     const zorv::Row kept = dbRow(*m_conn, u"StudentQian"_s, {{u"学号"_s, u"2004002"_s}});
     const QList<std::pair<QString, QString>> expected{
-        {u"学号"_s, u"2004002"_s},   {u"姓名"_s, u"李四"_s},     {u"性别"_s, u"男"_s},        {u"年制"_s, u"4"_s},
-        {u"年度"_s, u"2004"_s},      {u"班级"_s, u"计0401"_s},   {u"学院"_s, u"信息学院"_s},  {u"电话"_s, u"5186688"_s},
-        {u"入住日期"_s, u"2004-09-01"_s}, {u"栋号"_s, u"1"_s},   {u"房间号"_s, u"108"_s},     {u"床位号"_s, u"2"_s},
-        {u"住宿费"_s, u"880"_s},     {u"迁出日期"_s, u"2006-07-01"_s}, {u"迁出原因"_s, u"毕业"_s}};
+        {u"学号"_s, u"2004002"_s},  {u"姓名"_s, u"李四"_s},           {u"性别"_s, u"男"_s},
+        {u"年制"_s, u"4"_s},        {u"年度"_s, u"2004"_s},           {u"班级"_s, u"计0401"_s},
+        {u"学院"_s, u"信息学院"_s}, {u"电话"_s, u"5186688"_s},        {u"入住日期"_s, u"2004-09-01"_s},
+        {u"栋号"_s, u"1"_s},        {u"房间号"_s, u"108"_s},          {u"床位号"_s, u"2"_s},
+        {u"住宿费"_s, u"880"_s},    {u"迁出日期"_s, u"2006-07-01"_s}, {u"迁出原因"_s, u"毕业"_s}};
     QCOMPARE(kept.cells().size(), expected.size());
     for (const auto& [column, value] : expected)
         QCOMPARE(kept.text(column), value);
@@ -334,10 +339,10 @@ QList<FailureCase> TestQianRoom::failureCases() {
     };
     const auto keep = leave(Id::KeepRecord);
     const auto drop = leave(Id::DeleteRecord);
-    return {{"keep: StudentInfo", 1, keep}, {"keep: StudentQian", 2, keep}, {"keep: RepairPri", 3, keep},
-            {"keep: ExchangeRoom", 4, keep}, {"keep: WeiJi", 5, keep},    {"keep: NumRoom", 6, keep},
-            {"keep: FeeList", 7, keep},      {"keep: ExcessList", 8, keep}, {"keep: RepairPub", 9, keep},
-            {"delete: StudentInfo", 1, drop}, {"delete: NumRoom", 5, drop}, {"delete: RepairPub", 8, drop}};
+    return {{"keep: StudentInfo", 1, keep},   {"keep: StudentQian", 2, keep}, {"keep: RepairPri", 3, keep},
+            {"keep: ExchangeRoom", 4, keep},  {"keep: WeiJi", 5, keep},       {"keep: NumRoom", 6, keep},
+            {"keep: FeeList", 7, keep},       {"keep: ExcessList", 8, keep},  {"keep: RepairPub", 9, keep},
+            {"delete: StudentInfo", 1, drop}, {"delete: NumRoom", 5, drop},   {"delete: RepairPub", 8, drop}};
 }
 
 QTEST_MAIN(TestQianRoom)

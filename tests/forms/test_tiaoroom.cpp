@@ -70,11 +70,12 @@ void TestTiaoRoom::cleanup() {
     m_fx.reset();
 }
 
-bool TestTiaoRoom::transfer(const QString& studentNo, const QString& name, const QString& building,
-                            const QString& room, const QString& bed, MessageBoxAnswerer& answerer) {
+bool TestTiaoRoom::transfer(const QString& studentNo, const QString& name, const QString& building, const QString& room,
+                            const QString& bed, MessageBoxAnswerer& answerer) {
     const qsizetype shown = answerer.records().size();
-    setTexts(*m_form,
-             {{Id::StudentNo, studentNo}, {Id::Name, name}, {Id::Building, building}, {Id::Room, room}, {Id::Bed, bed}});
+    setTexts(
+        *m_form,
+        {{Id::StudentNo, studentNo}, {Id::Name, name}, {Id::Building, building}, {Id::Room, room}, {Id::Bed, bed}});
     click(*m_form, Id::Transfer);
     return answerer.records().size() == shown + 1 &&
            answerer.records().last().text == u"对  %1  同学调换房间成功！"_s.arg(name);
@@ -91,10 +92,10 @@ void TestTiaoRoom::checks_data() {
     QTest::addColumn<QStringList>("emptied");
     QTest::addColumn<QString>("message");
 
-    const QString StudentNo = id(Id::StudentNo), Name = id(Id::Name), Building = id(Id::Building),
-                  Room = id(Id::Room), Bed = id(Id::Bed);
-    QTest::newRow("all empty: student number") << QStringList{StudentNo, Name, Building, Room, Bed}
-                                               << u"请输入要调换学生的学号！"_s;
+    const QString StudentNo = id(Id::StudentNo), Name = id(Id::Name), Building = id(Id::Building), Room = id(Id::Room),
+                  Bed = id(Id::Bed);
+    QTest::newRow("all empty: student number")
+        << QStringList{StudentNo, Name, Building, Room, Bed} << u"请输入要调换学生的学号！"_s;
     QTest::newRow("name before target") << QStringList{Name, Building, Room, Bed} << u"请输入要调换学生的姓名！"_s;
     QTest::newRow("building before room") << QStringList{Building, Room, Bed} << u"请输入要调换学生的栋号！"_s;
     QTest::newRow("room before bed") << QStringList{Room, Bed} << u"请输入要调换学生的房间号码！"_s;
@@ -136,8 +137,8 @@ void TestTiaoRoom::refusals_data() {
     const auto W = QMessageBox::Warning;
     QTest::newRow("unknown student before a missing room")
         << u"2009999"_s << u"张三"_s << u"1"_s << u"110"_s << u"1"_s << NoStudent << Q;
-    QTest::newRow("name with a trailing blank") << u"2004001"_s << u"张三 "_s << u"1"_s << u"109"_s << u"1"_s
-                                                << Mismatch << Q;
+    QTest::newRow("name with a trailing blank")
+        << u"2004001"_s << u"张三 "_s << u"1"_s << u"109"_s << u"1"_s << Mismatch << Q;
     QTest::newRow("name of another resident before a missing room")
         << u"2004001"_s << u"李四"_s << u"1"_s << u"110"_s << u"1"_s << Mismatch << Q;
     QTest::newRow("missing room") << u"2004001"_s << u"张三"_s << u"1"_s << u"110"_s << u"1"_s << NoRoom << Q;
@@ -146,10 +147,9 @@ void TestTiaoRoom::refusals_data() {
     QTest::newRow("own bed") << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"1"_s << BedTaken << W;
     QTest::newRow("bed of another, before fullness")
         << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"2"_s << BedTaken << W;
-    QTest::newRow("free bed of the full own room") << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"3"_s
-                                                   << Full << W;
-    QTest::newRow("residents above capacity")
-        << u"2004001"_s << u"张三"_s << u"1"_s << u"111"_s << u"1"_s << Full << W;
+    QTest::newRow("free bed of the full own room")
+        << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"3"_s << Full << W;
+    QTest::newRow("residents above capacity") << u"2004001"_s << u"张三"_s << u"1"_s << u"111"_s << u"1"_s << Full << W;
 }
 
 void TestTiaoRoom::refusals() {
@@ -185,8 +185,8 @@ void TestTiaoRoom::movesToAnotherRoom() {
     QCOMPARE(resident.text(u"住宿费用"_s), u"880"_s);
 
     const zorv::Row history = dbRow(*m_conn, u"ExchangeRoom"_s, {{u"学号"_s, u"2004001"_s}});
-    const QStringList expected{u"2004001"_s,    u"张三"_s, u"男"_s,   u"4"_s, u"2004"_s, u"计0401"_s, u"信息学院"_s,
-                               u"2005-09-01"_s, u"1"_s,    u"108"_s,  u"1"_s, u"1"_s,    u"109"_s,    u"3"_s};
+    const QStringList expected{u"2004001"_s,    u"张三"_s, u"男"_s,  u"4"_s, u"2004"_s, u"计0401"_s, u"信息学院"_s,
+                               u"2005-09-01"_s, u"1"_s,    u"108"_s, u"1"_s, u"1"_s,    u"109"_s,    u"3"_s};
     QStringList stored;
     for (const auto& [column, value] : history)
         stored.append(value.toText());
@@ -274,7 +274,8 @@ QList<FailureCase> TestTiaoRoom::failureCases() {
                            {Id::Bed, u"1"_s}});
         click(*m_form, Id::Transfer);
     };
-    return {{"target NumRoom", 1, move}, {"ExchangeRoom", 2, move}, {"StudentInfo", 3, move}, {"former NumRoom", 4, move}};
+    return {
+        {"target NumRoom", 1, move}, {"ExchangeRoom", 2, move}, {"StudentInfo", 3, move}, {"former NumRoom", 4, move}};
 }
 
 QTEST_MAIN(TestTiaoRoom)
