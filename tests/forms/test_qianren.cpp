@@ -39,6 +39,8 @@ private Q_SLOTS:
     void listsWhatCheckOutWrote();
     void fieldsAfterQueries();
     void clearEmptiesTheListOnly();
+    void keysCloseWithoutQuery_data();
+    void keysCloseWithoutQuery();
 
 private:
     QStringList listedNames();
@@ -164,6 +166,24 @@ void TestQianRen::clearEmptiesTheListOnly() {
     QCOMPARE(text(*m_form, Id::Name), u"张三"_s);
     click(*m_form, Id::Close);
     QVERIFY(!m_form->isVisible());
+}
+
+// Enter and Escape act as in a standard dialog: they hide the form, and query nothing.
+void TestQianRen::keysCloseWithoutQuery_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestQianRen::keysCloseWithoutQuery() {
+    QFETCH(int, key);
+    setText(*m_form, Id::Building, u"1"_s);
+    MessageBoxAnswerer answerer;
+    press(*m_form, Id::Building, key);
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(rowCount(*m_form, List), 0);
+    QCOMPARE(text(*m_form, Id::Building), u"1"_s);
 }
 
 QTEST_MAIN(TestQianRen)
