@@ -165,6 +165,7 @@ QColor familyOf(int index) {
         return Residence;
     case 6:
     case 7:
+    case 21:
         return Queries;
     case 8:
     case 9:
@@ -247,6 +248,10 @@ void drawGlyph(QPainter& p, int index) {
         break;
     case 7: // room query
         g.house(4, 6, 22);
+        g.magnifier(26, 24, 6);
+        break;
+    case 21: // checked-out query: the door out, looked into
+        g.door(5);
         g.magnifier(26, 24, 6);
         break;
     case 8: { // empty beds: a pie

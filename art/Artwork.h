@@ -8,7 +8,7 @@
 // Text needs a QGuiApplication (fonts).
 namespace zorv::art {
 
-inline constexpr int NavIconCount = 21;
+inline constexpr int NavIconCount = 22;
 inline constexpr int ToolbarButtonCount = 4;
 inline constexpr QSize ToolbarImageSize{78, 50};
 inline constexpr QSize BackgroundSize{867, 702};

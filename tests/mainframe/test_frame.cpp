@@ -90,14 +90,14 @@ void TestFrame::barHoldsFoldersItemsAndIcons() {
     for (const auto& [which, side] : {std::pair{1, 16}, {2, 40}}) {
         const zorv::CNavImageList* list = bar->GetImageList(which);
         QVERIFY(list);
-        QCOMPARE(list->Count(), 21);
+        QCOMPARE(list->Count(), 22);
         QCOMPARE(list->ImageSize(), QSize(side, side));
     }
     const QList<std::pair<QString, QList<std::pair<QString, int>>>> expected{
         {u"房 间 管 理"_s, {{u"房间录入"_s, 0}, {u"信息修改"_s, 1}}},
         {u"住 宿 管 理"_s,
          {{u"住宿情况"_s, 2}, {u"办理入住"_s, 3}, {u"调换房间"_s, 4}, {u"办理迁出"_s, 5}, {u"批量删除"_s, 19}}},
-        {u"信 息 查 询"_s, {{u"人物查询"_s, 6}, {u"房间查询"_s, 7}}},
+        {u"信 息 查 询"_s, {{u"人物查询"_s, 6}, {u"房间查询"_s, 7}, {u"迁出查询"_s, 21}}},
         {u"数 据 统 计"_s, {{u"人数统计"_s, 9}, {u"房间统计"_s, 8}}},
         {u"调 房 记 录"_s, {{u"查看记录"_s, 10}}},
         {u"费 用 管 理"_s, {{u"设置标准"_s, 16}, {u"水电费"_s, 11}, {u"水电统计"_s, 17}}},

@@ -57,6 +57,7 @@ void TestNavigation::showsFormAndHidesOthers_data() {
         {u"CComeRoomDlg"_s, u"CQianRoomDlg"_s, u"CTiaoRoomDlg"_s});
     row("人物查询", 2, 0, ByBar, u"CSelectPersonDlg"_s, wide, {u"CSelectFangDlg"_s, u"CQianRenDlg"_s});
     row("房间查询", 2, 1, ByBar, u"CSelectFangDlg"_s, wide, {u"CSelectPersonDlg"_s, u"CQianRenDlg"_s});
+    row("迁出查询", 2, 2, ByBar, u"CQianRenDlg"_s, wide, {u"CSelectFangDlg"_s, u"CSelectPersonDlg"_s});
     row("人数统计", 3, 0, ByBar, u"CCountPerson"_s, {161, 98, 830, 620}, {}, u"对住宿的人数进行统计"_s);
     row("房间统计", 3, 1, ByBar, u"CCountPerson"_s, {161, 98, 830, 620}, {}, u"对空床位进行统计"_s);
     row("查看记录", 4, 0, ByBar, u"CTiaoFangDlg"_s, wide, {});

@@ -122,6 +122,15 @@ void FieldSet::show(const Row& row) const {
     }
 }
 
+void FieldSet::clear() const {
+    for (const Field& f : m_fields) {
+        if (auto* box = qobject_cast<QComboBox*>(f.control))
+            box->setEditText(QString());
+        else if (auto* line = qobject_cast<QLineEdit*>(f.control))
+            line->clear();
+    }
+}
+
 void FieldSet::setReadOnly(std::initializer_list<const char16_t*> ids, bool readOnly) const {
     for (const char16_t* id : ids) {
         QLineEdit* line = edit(id);

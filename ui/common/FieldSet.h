@@ -38,6 +38,8 @@ public:
 
     // Sets every field whose column the row has; numbers in list text (880, 12.5).
     void show(const Row& row) const;
+    // Empties every edit and drop-down box (pickers keep their date).
+    void clear() const;
     // Building and room may then only be set by the form; greyed like a read-only box.
     void setReadOnly(std::initializer_list<const char16_t*> ids, bool readOnly) const;
 

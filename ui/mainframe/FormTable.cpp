@@ -2,6 +2,11 @@
 
 #include "forms/fees/CFangZu.h"
 #include "forms/residence/CComeRoomDlg.h"
+#include "forms/residence/CQianDelDlg.h"
+#include "forms/residence/CQianRenDlg.h"
+#include "forms/residence/CQianRoomDlg.h"
+#include "forms/residence/CTiaoFangDlg.h"
+#include "forms/residence/CTiaoRoomDlg.h"
 #include "forms/rooms/CSetRoomDialog.h"
 #include "forms/rooms/RepairRoomDialog.h"
 #include "forms/shell/CPasswordDlg.h"
@@ -31,12 +36,12 @@ constexpr std::array<Factory, FormCount> Factories{
     &make<RepairRoomDialog>, // RepairRoom
     &placeholder,          // FindRoom
     &make<CComeRoomDlg>,   // ComeRoom
-    &placeholder,          // TiaoRoom
-    &placeholder,          // QianRoom
+    &make<CTiaoRoomDlg>,   // TiaoRoom
+    &make<CQianRoomDlg>,   // QianRoom
     &placeholder,          // SelectPerson
     &placeholder,          // SelectFang
     &placeholder,          // CountPerson
-    &placeholder,          // TiaoFang
+    &make<CTiaoFangDlg>,   // TiaoFang
     &placeholder,          // SetStd
     &placeholder,          // Shui
     &make<CFangZu>,        // FangZu
@@ -48,8 +53,8 @@ constexpr std::array<Factory, FormCount> Factories{
     &placeholder,          // SelectSXiu
     &placeholder,          // WeiJi
     &placeholder,          // WeiJiC
-    &placeholder,          // QianRen
-    &placeholder,          // QianDel
+    &make<CQianRenDlg>,    // QianRen
+    &make<CQianDelDlg>,    // QianDel
 };
 
 } // namespace

@@ -22,15 +22,16 @@ constexpr std::array<const char16_t*, NavFolderCount> Folders{
 };
 
 // Requested positions are what the bar is given; its insertion rule yields this order.
-constexpr std::array<NavItemSpec, 20> Items{{
-    {0, 1, u"房间录入", 0},  {0, 2, u"信息修改", 1}, {1, 1, u"住宿情况", 2},  {1, 2, u"办理入住", 3},
-    {1, 3, u"调换房间", 4},  {1, 4, u"办理迁出", 5}, {1, 5, u"批量删除", 19}, {2, 0, u"人物查询", 6},
-    {2, 1, u"房间查询", 7},  {3, 1, u"人数统计", 9}, {3, 1, u"房间统计", 8},  {4, 1, u"查看记录", 10},
-    {5, 0, u"设置标准", 16}, {5, 1, u"水电费", 11},  {5, 3, u"水电统计", 17}, {6, 1, u"维修登记", 13},
-    {6, 1, u"公有查询", 14}, {6, 1, u"私有查询", 2}, {7, 0, u"违纪登记", 18}, {7, 1, u"违纪处理", 19},
+constexpr std::array<NavItemSpec, 21> Items{{
+    {0, 1, u"房间录入", 0},  {0, 2, u"信息修改", 1},  {1, 1, u"住宿情况", 2},  {1, 2, u"办理入住", 3},
+    {1, 3, u"调换房间", 4},  {1, 4, u"办理迁出", 5},  {1, 5, u"批量删除", 19}, {2, 0, u"人物查询", 6},
+    {2, 1, u"房间查询", 7},  {2, 2, u"迁出查询", 21}, {3, 1, u"人数统计", 9},  {3, 1, u"房间统计", 8},
+    {4, 1, u"查看记录", 10}, {5, 0, u"设置标准", 16}, {5, 1, u"水电费", 11},   {5, 3, u"水电统计", 17},
+    {6, 1, u"维修登记", 13}, {6, 1, u"公有查询", 14}, {6, 1, u"私有查询", 2},  {7, 0, u"违纪登记", 18},
+    {7, 1, u"违纪处理", 19},
 }};
 
-// Group 2 position 2 and group 5 position 3 have no item; their forms stay unreachable.
+// Group 5 position 3 has no item; its form stays unreachable.
 constexpr std::array<NavAction, 22> Actions{{
     {0, 0, {F::SetRoom, Wide, {F::RepairRoom}, nullptr, true}},
     {0, 1, {F::RepairRoom, Wide, {F::SetRoom}, nullptr, true}},
@@ -79,7 +80,7 @@ const std::array<const char16_t*, NavFolderCount>& navFolders() {
     return Folders;
 }
 
-const std::array<NavItemSpec, 20>& navItems() {
+const std::array<NavItemSpec, 21>& navItems() {
     return Items;
 }
 

@@ -1,0 +1,73 @@
+#include "forms/residence/CQianDelDlg.h"
+
+#include "data/Connection.h"
+#include "ui/common/Checks.h"
+#include "ui/common/FieldGrid.h"
+#include "ui/common/Fields.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace zorv {
+
+namespace {
+
+using Id = CQianDelDlg::Id;
+
+constexpr FieldSpec Table[] = {
+    {.id = Id::StudentNo, .label = u"学  号:", .column = u"学号"},
+    {.id = Id::Name, .label = u"姓  名:", .column = u"姓名"},
+    {.id = Id::Year, .label = u"年  度:", .column = u"年度"},
+};
+
+} // namespace
+
+CQianDelDlg::CQianDelDlg(Connection& db, QWidget* parent) : Form(db, FormId::QianDel, parent), m_fields(this, Table) {
+    QPushButton* remove = Fields::button(this, Id::Delete, u"批 量 删 除"_s);
+    QPushButton* close = Fields::button(this, Id::Close, u"退 出 程 序"_s);
+    connect(remove, &QPushButton::clicked, this, &CQianDelDlg::onDelete);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* conditions = new QGroupBox(u"请输入删除条件"_s, this);
+    auto* grid = new FieldGrid(3, conditions);
+    m_fields.placeIn(*grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(remove);
+    buttons->addSpacing(40);
+    buttons->addWidget(close);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(conditions);
+    layout->addLayout(buttons);
+    layout->addStretch();
+}
+
+void CQianDelDlg::onDelete() {
+    const std::optional<Row> match = m_fields.read();
+    if (!match)
+        return;
+    const QString studentNo = match->text(u"学号"_s);
+    const QString name = match->text(u"姓名"_s);
+    const QString year = match->text(u"年度"_s);
+    if (!passChecks({{studentNo.isEmpty() && name.isEmpty() && year.isEmpty(), u"请您输入要删除的学生的年度！"_s}}))
+        return;
+    const Query records = Query::table(u"StudentQian"_s)
+                              .whereFilled(u"学号"_s, studentNo)
+                              .whereFilled(u"姓名"_s, name)
+                              .whereFilled(u"年度"_s, year);
+    // One statement deletes every match; none deleted is the no-record refusal.
+    const Outcome outcome = runAction([&] {
+        if (db().execute(records.deleteStatement()) == 0)
+            throw Refusal{u"没有你要迁出的学生记录，请检查你输入的条件是否正确！"_s};
+    });
+    if (outcome == Outcome::Done)
+        warn(u"已经成功删除！"_s);
+}
+
+} // namespace zorv

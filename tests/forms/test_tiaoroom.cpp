@@ -1,0 +1,282 @@
+#include "forms/residence/CTiaoRoomDlg.h"
+#include "tests/forms/FormKit.h"
+#include "tests/forms/ResidenceSeed.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace formtest;
+using Id = zorv::CTiaoRoomDlg::Id;
+
+namespace {
+
+const QString NoStudent = u"您输入的学号不存在，请重新输入！"_s;
+const QString Mismatch = u"您输入的学号和姓名不匹配，请查证后再重新输入！"_s;
+const QString NoRoom = u"您输入的房间号码不存在，请初始化后再输入！"_s;
+const QString MovedToday = u"您要调换的学生今天已经调换过一次，不可以重复操作！"_s;
+const QString BedTaken = u"您输入的床位号码已经被占用，请查询后再分配！"_s;
+const QString Full = u"您选择的房间已经住满，请选择其他房间入住！"_s;
+const QDate Day(2005, 9, 1);
+
+} // namespace
+
+// Room 1/108 (capacity 2) holds 张三 in bed 1 and 李四 in bed 2; 1/109 (capacity 4) and
+// 2/201 (capacity 1) are empty; 1/111 counts 3 residents for 2 beds.
+class TestTiaoRoom : public FormSuite {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void checks_data();
+    void checks();
+    void refusals_data();
+    void refusals();
+    void movesToAnotherRoom();
+    void oncePerPickerDate();
+    void moveWithinOneRoom();
+    void hostileTextIsPlainValues();
+    void keysDoNothing();
+
+private:
+    FailingConnection& connection() override { return m_fx->conn; }
+    QList<FailureCase> failureCases() override;
+    // Fills the form and clicks transfer; true when no box but the success message showed.
+    bool transfer(const QString& studentNo, const QString& name, const QString& building, const QString& room,
+                  const QString& bed, MessageBoxAnswerer& answerer);
+    // 入住人数 and 空缺人数 of a room.
+    QStringList counts(const QString& building, const QString& room);
+
+    std::unique_ptr<Fixture<zorv::CTiaoRoomDlg>> m_fx;
+    zorv::CTiaoRoomDlg* m_form = nullptr;
+    FailingConnection* m_conn = nullptr;
+};
+
+void TestTiaoRoom::init() {
+    m_fx = std::make_unique<Fixture<zorv::CTiaoRoomDlg>>([](zorv::Connection& db) {
+        addRoom(db, u"1"_s, u"108"_s, 2, 2);
+        addResident(db, u"2004001"_s, u"张三"_s, u"1"_s, u"108"_s, u"1"_s);
+        addResident(db, u"2004002"_s, u"李四"_s, u"1"_s, u"108"_s, u"2"_s);
+        addRoom(db, u"1"_s, u"109"_s, 4);
+        addRoom(db, u"2"_s, u"201"_s, 1);
+        addRoom(db, u"1"_s, u"111"_s, 2, 3);
+    });
+    m_form = m_fx->form.get();
+    m_conn = &m_fx->conn;
+    setDate(*m_form, Id::Date, Day);
+}
+
+void TestTiaoRoom::cleanup() {
+    m_fx.reset();
+}
+
+bool TestTiaoRoom::transfer(const QString& studentNo, const QString& name, const QString& building, const QString& room,
+                            const QString& bed, MessageBoxAnswerer& answerer) {
+    const qsizetype shown = answerer.records().size();
+    setTexts(
+        *m_form,
+        {{Id::StudentNo, studentNo}, {Id::Name, name}, {Id::Building, building}, {Id::Room, room}, {Id::Bed, bed}});
+    click(*m_form, Id::Transfer);
+    return answerer.records().size() == shown + 1 &&
+           answerer.records().last().text == u"对  %1  同学调换房间成功！"_s.arg(name);
+}
+
+QStringList TestTiaoRoom::counts(const QString& building, const QString& room) {
+    const zorv::Row numRoom = dbRow(*m_conn, u"NumRoom"_s, roomKey(building, room));
+    return {numRoom.text(u"入住人数"_s), numRoom.text(u"空缺人数"_s)};
+}
+
+// Each row empties some fields of a valid move of 张三 to 1/109 bed 1; the first empty
+// field in the form's order is reported and nothing is written.
+void TestTiaoRoom::checks_data() {
+    QTest::addColumn<QStringList>("emptied");
+    QTest::addColumn<QString>("message");
+
+    const QString StudentNo = id(Id::StudentNo), Name = id(Id::Name), Building = id(Id::Building), Room = id(Id::Room),
+                  Bed = id(Id::Bed);
+    QTest::newRow("all empty: student number")
+        << QStringList{StudentNo, Name, Building, Room, Bed} << u"请输入要调换学生的学号！"_s;
+    QTest::newRow("name before target") << QStringList{Name, Building, Room, Bed} << u"请输入要调换学生的姓名！"_s;
+    QTest::newRow("building before room") << QStringList{Building, Room, Bed} << u"请输入要调换学生的栋号！"_s;
+    QTest::newRow("room before bed") << QStringList{Room, Bed} << u"请输入要调换学生的房间号码！"_s;
+    QTest::newRow("bed") << QStringList{Bed} << u"请输入要调换学生的床位号！"_s;
+}
+
+void TestTiaoRoom::checks() {
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, message);
+
+    setTexts(*m_form, {{Id::StudentNo, u"2004001"_s},
+                       {Id::Name, u"张三"_s},
+                       {Id::Building, u"1"_s},
+                       {Id::Room, u"109"_s},
+                       {Id::Bed, u"1"_s}});
+    for (const QString& field : emptied)
+        setText(*m_form, field, {});
+    const QStringList before = snapshot(*m_conn);
+    MessageBoxAnswerer answerer;
+    click(*m_form, Id::Transfer);
+
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.records().first().icon, QMessageBox::Question);
+    QCOMPARE(answerer.records().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(snapshot(*m_conn), before);
+}
+
+// Refusals in the order student, name, room, bed, fullness; each leaves every table as it was.
+void TestTiaoRoom::refusals_data() {
+    QTest::addColumn<QString>("studentNo");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("building");
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("bed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+
+    const auto Q = QMessageBox::Question;
+    const auto W = QMessageBox::Warning;
+    QTest::newRow("unknown student before a missing room")
+        << u"2009999"_s << u"张三"_s << u"1"_s << u"110"_s << u"1"_s << NoStudent << Q;
+    QTest::newRow("name with a trailing blank")
+        << u"2004001"_s << u"张三 "_s << u"1"_s << u"109"_s << u"1"_s << Mismatch << Q;
+    QTest::newRow("name of another resident before a missing room")
+        << u"2004001"_s << u"李四"_s << u"1"_s << u"110"_s << u"1"_s << Mismatch << Q;
+    QTest::newRow("missing room") << u"2004001"_s << u"张三"_s << u"1"_s << u"110"_s << u"1"_s << NoRoom << Q;
+    QTest::newRow("room with a trailing blank")
+        << u"2004001"_s << u"张三"_s << u"1"_s << u"109 "_s << u"1"_s << NoRoom << Q;
+    QTest::newRow("own bed") << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"1"_s << BedTaken << W;
+    QTest::newRow("bed of another, before fullness")
+        << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"2"_s << BedTaken << W;
+    QTest::newRow("free bed of the full own room")
+        << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"3"_s << Full << W;
+    QTest::newRow("residents above capacity") << u"2004001"_s << u"张三"_s << u"1"_s << u"111"_s << u"1"_s << Full << W;
+}
+
+void TestTiaoRoom::refusals() {
+    QFETCH(QString, studentNo);
+    QFETCH(QString, name);
+    QFETCH(QString, building);
+    QFETCH(QString, room);
+    QFETCH(QString, bed);
+    QFETCH(QString, message);
+    QFETCH(QMessageBox::Icon, icon);
+
+    const QStringList before = snapshot(*m_conn);
+    MessageBoxAnswerer answerer;
+    QVERIFY(!transfer(studentNo, name, building, room, bed, answerer));
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.records().first().icon, icon);
+    QCOMPARE(snapshot(*m_conn), before);
+}
+
+void TestTiaoRoom::movesToAnotherRoom() {
+    MessageBoxAnswerer answerer;
+    QVERIFY(transfer(u"2004001"_s, u"张三"_s, u"1"_s, u"109"_s, u"3"_s, answerer));
+    QCOMPARE(answerer.records().first().icon, QMessageBox::Question);
+    QCOMPARE(answerer.records().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    QCOMPARE(counts(u"1"_s, u"108"_s), QStringList({u"1"_s, u"1"_s}));
+    QCOMPARE(counts(u"1"_s, u"109"_s), QStringList({u"1"_s, u"3"_s}));
+    const zorv::Row resident = dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}});
+    QCOMPARE(resident.text(u"栋号"_s), u"1"_s);
+    QCOMPARE(resident.text(u"房间号码"_s), u"109"_s);
+    QCOMPARE(resident.text(u"床位号码"_s), u"3"_s);
+    QCOMPARE(resident.text(u"入住日期"_s), u"2005-09-01"_s);
+    QCOMPARE(resident.text(u"住宿费用"_s), u"880"_s);
+
+    const zorv::Row history = dbRow(*m_conn, u"ExchangeRoom"_s, {{u"学号"_s, u"2004001"_s}});
+    const QStringList expected{u"2004001"_s,    u"张三"_s, u"男"_s,  u"4"_s, u"2004"_s, u"计0401"_s, u"信息学院"_s,
+                               u"2005-09-01"_s, u"1"_s,    u"108"_s, u"1"_s, u"1"_s,    u"109"_s,    u"3"_s};
+    QStringList stored;
+    for (const auto& [column, value] : history)
+        stored.append(value.toText());
+    QCOMPARE(stored, expected);
+    // No flag follows a move; the fields stay for the next one.
+    QCOMPARE(dbValue(*m_conn, u"RoomClear"_s, roomKey(u"1"_s, u"108"_s), u"是否入住"_s), u"是"_s);
+    QCOMPARE(dbValue(*m_conn, u"RoomClear"_s, roomKey(u"1"_s, u"109"_s), u"是否入住"_s), u"否"_s);
+    QCOMPARE(text(*m_form, Id::StudentNo), u"2004001"_s);
+    QCOMPARE(text(*m_form, Id::Bed), u"3"_s);
+}
+
+void TestTiaoRoom::oncePerPickerDate() {
+    MessageBoxAnswerer answerer;
+    QVERIFY(transfer(u"2004001"_s, u"张三"_s, u"1"_s, u"109"_s, u"1"_s, answerer));
+    const QStringList before = snapshot(*m_conn);
+    QVERIFY(!transfer(u"2004001"_s, u"张三"_s, u"2"_s, u"201"_s, u"1"_s, answerer));
+    QCOMPARE(answerer.texts().last(), MovedToday);
+    QCOMPARE(answerer.records().last().icon, QMessageBox::Warning);
+    QCOMPARE(snapshot(*m_conn), before);
+
+    setDate(*m_form, Id::Date, Day.addDays(1));
+    QVERIFY(transfer(u"2004001"_s, u"张三"_s, u"2"_s, u"201"_s, u"1"_s, answerer));
+    QCOMPARE(m_fx->db.column(u"select 调换日期 from ExchangeRoom where 学号='2004001' order by 调换日期"_s),
+             QStringList({u"2005-09-01"_s, u"2005-09-02"_s}));
+    QCOMPARE(counts(u"1"_s, u"109"_s), QStringList({u"0"_s, u"4"_s}));
+    QCOMPARE(counts(u"2"_s, u"201"_s), QStringList({u"1"_s, u"0"_s}));
+    // Another student is not held back by that date.
+    QVERIFY(transfer(u"2004002"_s, u"李四"_s, u"1"_s, u"109"_s, u"2"_s, answerer));
+}
+
+void TestTiaoRoom::moveWithinOneRoom() {
+    addResident(*m_conn, u"2004003"_s, u"王五"_s, u"1"_s, u"109"_s, u"1"_s);
+    m_conn->execute({u"update NumRoom set 入住人数=1, 空缺人数=3 where 房间号码='109'"_s, {}});
+    MessageBoxAnswerer answerer;
+    QVERIFY(transfer(u"2004003"_s, u"王五"_s, u"1"_s, u"109"_s, u"4"_s, answerer));
+    QCOMPARE(counts(u"1"_s, u"109"_s), QStringList({u"1"_s, u"3"_s}));
+    QCOMPARE(dbValue(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004003"_s}}, u"床位号码"_s), u"4"_s);
+    QCOMPARE(dbValue(*m_conn, u"ExchangeRoom"_s, {{u"学号"_s, u"2004003"_s}}, u"原床位号"_s), u"1"_s);
+}
+
+void TestTiaoRoom::hostileTextIsPlainValues() {
+    addRoom(*m_conn, u"O'Neil"_s, u"1' OR '1'='1"_s, 2);
+    addResident(*m_conn, u"2004'01"_s, u"D'Arcy"_s, u"1"_s, u"109"_s, u"1"_s);
+    MessageBoxAnswerer answerer;
+    // As a condition it matches nothing: not a student, not a room.
+    QVERIFY(!transfer(u"' OR '1'='1"_s, u"张三"_s, u"1"_s, u"109"_s, u"2"_s, answerer));
+    QCOMPARE(answerer.texts().last(), NoStudent);
+    QVERIFY(!transfer(u"2004001"_s, u"张三"_s, u"1"_s, u"' OR '1'='1"_s, u"2"_s, answerer));
+    QCOMPARE(answerer.texts().last(), NoRoom);
+
+    QVERIFY(transfer(u"2004'01"_s, u"D'Arcy"_s, u"O'Neil"_s, u"1' OR '1'='1"_s, u"b'1"_s, answerer));
+    const zorv::Row resident = dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004'01"_s}});
+    QCOMPARE(resident.text(u"栋号"_s), u"O'Neil"_s);
+    QCOMPARE(resident.text(u"房间号码"_s), u"1' OR '1'='1"_s);
+    QCOMPARE(resident.text(u"床位号码"_s), u"b'1"_s);
+    QCOMPARE(counts(u"O'Neil"_s, u"1' OR '1'='1"_s), QStringList({u"1"_s, u"1"_s}));
+    QCOMPARE(dbValue(*m_conn, u"ExchangeRoom"_s, {{u"学号"_s, u"2004'01"_s}}, u"现房间号"_s), u"1' OR '1'='1"_s);
+    // The other residents did not move.
+    QCOMPARE(dbValue(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}}, u"房间号码"_s), u"108"_s);
+}
+
+void TestTiaoRoom::keysDoNothing() {
+    setTexts(*m_form, {{Id::StudentNo, u"2004001"_s},
+                       {Id::Name, u"张三"_s},
+                       {Id::Building, u"1"_s},
+                       {Id::Room, u"109"_s},
+                       {Id::Bed, u"1"_s}});
+    MessageBoxAnswerer answerer;
+    press(*m_form, Id::Bed, Qt::Key_Return);
+    press(*m_form, Id::Bed, Qt::Key_Escape);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(m_fx->db.count(u"ExchangeRoom"_s), 0);
+    click(*m_form, Id::Close);
+    QVERIFY(!m_form->isVisible());
+}
+
+// A failure at the target room, the history, the resident or the former room.
+QList<FailureCase> TestTiaoRoom::failureCases() {
+    const auto move = [this] {
+        setTexts(*m_form, {{Id::StudentNo, u"2004001"_s},
+                           {Id::Name, u"张三"_s},
+                           {Id::Building, u"1"_s},
+                           {Id::Room, u"109"_s},
+                           {Id::Bed, u"1"_s}});
+        click(*m_form, Id::Transfer);
+    };
+    return {
+        {"target NumRoom", 1, move}, {"ExchangeRoom", 2, move}, {"StudentInfo", 3, move}, {"former NumRoom", 4, move}};
+}
+
+QTEST_MAIN(TestTiaoRoom)
+#include "test_tiaoroom.moc"
