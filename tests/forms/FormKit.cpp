@@ -157,6 +157,8 @@ QString injectedFailureText() {
 void FormSuite::failureLeavesTablesAsBefore_data() {
     QTest::addColumn<int>("index");
     const QList<FailureCase> cases = failureCases();
+    if (cases.isEmpty())
+        QSKIP("the form writes nothing");
     for (int i = 0; i < cases.size(); ++i)
         QTest::newRow(cases.at(i).name) << i;
 }
