@@ -1,6 +1,9 @@
 #include "ui/mainframe/FormTable.h"
 
+#include "forms/fees/CCountShui.h"
 #include "forms/fees/CFangZu.h"
+#include "forms/fees/CSetStdDlg.h"
+#include "forms/fees/CShuiDlg.h"
 #include "forms/residence/CComeRoomDlg.h"
 #include "forms/rooms/CSetRoomDialog.h"
 #include "forms/rooms/RepairRoomDialog.h"
@@ -37,14 +40,14 @@ constexpr std::array<Factory, FormCount> Factories{
     &placeholder,          // SelectFang
     &placeholder,          // CountPerson
     &placeholder,          // TiaoFang
-    &placeholder,          // SetStd
-    &placeholder,          // Shui
+    &make<CSetStdDlg>,     // SetStd
+    &make<CShuiDlg>,       // Shui
     &make<CFangZu>,        // FangZu
     &placeholder,          // Weixiu
     &placeholder,          // SelectXiu
     &make<CUserDlg>,       // User
     &make<CPasswordDlg>,   // Password
-    &placeholder,          // CountShui
+    &make<CCountShui>,     // CountShui
     &placeholder,          // SelectSXiu
     &placeholder,          // WeiJi
     &placeholder,          // WeiJiC
