@@ -67,8 +67,9 @@ CSetStdDlg::CSetStdDlg(Connection& db, QWidget* parent)
     : Form(db, FormId::SetStd, parent), m_fields(this, Table) {
     setDialogKeys(DialogKeys::Standard);
 
-    at(new QGroupBox(u"设置收费标准"_s, this), dlu(14, 24, 417, 50));
-    at(new QGroupBox(u"设置使用标准"_s, this), dlu(15, 116, 415, 50));
+    // Made after the edits, the frames would lie over them and take their clicks.
+    at(new QGroupBox(u"设置收费标准"_s, this), dlu(14, 24, 417, 50))->lower();
+    at(new QGroupBox(u"设置使用标准"_s, this), dlu(15, 116, 415, 50))->lower();
     const Place places[] = {
         {Id::WaterPrice, dlu(18, 47, 33, 8), dlu(49, 44, 50, 14), u"元/吨", dlu(104, 47, 33, 8)},
         {Id::PowerPrice, dlu(137, 47, 33, 8), dlu(169, 44, 50, 14), u"元/度", dlu(223, 47, 33, 8)},

@@ -2,6 +2,8 @@
 #include "forms/fees/CSetStdDlg.h"
 #include "tests/forms/FormKit.h"
 
+#include <QLineEdit>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void bothGroupsShareOneRow_data();
     void bothGroupsShareOneRow();
     void onlyTheFirstRowChanges();
+    void everyFieldTakesItsClick();
 
 private:
     FailingConnection& connection() override { return m_fx->conn; }
@@ -258,6 +261,17 @@ void TestSetStd::onlyTheFirstRowChanges() {
     QVERIFY(answerer.texts().at(0).startsWith(u"目前的水费为：1.00元/吨"_s));
     QVERIFY(answerer.texts().at(1).startsWith(u"目前的用水标准为： 5.00吨/人"_s));
     QCOMPARE(feeRows(), QStringList({u"2.5|0.6|800|8|50"_s, u"9|9|900|9|9"_s}));
+}
+
+// Nothing of the layout (a group frame) lies over an edit: a click reaches it.
+void TestSetStd::everyFieldTakesItsClick() {
+    for (const char16_t* field : {Id::WaterPrice, Id::PowerPrice, Id::Rent, Id::WaterStandard, Id::PowerStandard}) {
+        auto* edit = m_form->findChild<QLineEdit*>(id(field));
+        QVERIFY(edit);
+        QCOMPARE(m_form->childAt(edit->geometry().center()), edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+    }
 }
 
 // The row appended on an empty table, and the change of a stored row, for each group.
