@@ -61,10 +61,10 @@ private:
         zorv::Transaction tx(*m_db);
         m_db->insert(u"FeeStd"_s, {u"水费"_s, u"电费"_s, u"住宿费用"_s, u"用水标准"_s, u"用电标准"_s},
                      {2.5, 0.6, 800.0, 8.0, 50.0});
-        const QStringList feeColumns = {u"栋号"_s,     u"房间号码"_s, u"抄表日期"_s, u"水表底数"_s,
-                                        u"水表现数"_s, u"水费"_s,     u"电表底数"_s, u"电表现数"_s,
+        const QStringList feeColumns = {u"栋号"_s,     u"房间号码"_s, u"抄表日期"_s,   u"水表底数"_s,
+                                        u"水表现数"_s, u"水费"_s,     u"电表底数"_s,   u"电表现数"_s,
                                         u"电费"_s,     u"费用合计"_s, u"用水总吨数"_s, u"用电总度数"_s};
-        const QStringList excessColumns = {u"栋号"_s,     u"房间号码"_s, u"抄表日期"_s, u"水超额吨数"_s,
+        const QStringList excessColumns = {u"栋号"_s,     u"房间号码"_s,   u"抄表日期"_s, u"水超额吨数"_s,
                                            u"超额水费"_s, u"电超额度数"_s, u"超额电费"_s, u"费用合计"_s};
         for (int room = 0; room < rooms; ++room) {
             const QString b = building(room);
@@ -75,9 +75,9 @@ private:
                 const QString date = FirstReading.addMonths(n).toString(u"yyyy-MM-dd"_s);
                 const double w = 5 + (room + n) % 7;
                 const double e = 40 + (room * 3 + n) % 30;
-                m_db->insert(u"FeeList"_s, feeColumns,
-                             {b, r, date, water, water + w, w * 2.5, power, power + e, e * 0.6, w * 2.5 + e * 0.6, w,
-                              e});
+                m_db->insert(
+                    u"FeeList"_s, feeColumns,
+                    {b, r, date, water, water + w, w * 2.5, power, power + e, e * 0.6, w * 2.5 + e * 0.6, w, e});
                 if (n % 3 == 0)
                     m_db->insert(u"ExcessList"_s, excessColumns, {b, r, date, 1.0, 2.5, 10.0, 6.0, 8.5});
                 water += w;
@@ -94,14 +94,17 @@ private:
     std::unique_ptr<zorv::SqliteConnection> m_db;
 };
 
-// Readings only grow, so every billing is above the room's bases.
+// Readings only grow, so every billing is above the room's bases; bills are counted
+// across repetitions, so no room is billed twice on one date.
 double g_reading = 1'000'000;
+int g_billed = 0;
+int g_billedRaw = 0;
 
 // ---- one billing -------------------------------------------------------------------
 
 void BM_Billing(benchmark::State& state) {
     auto& db = FeesDatabase::withRooms(20'000);
-    int i = 0;
+    int& i = g_billed;
     for (auto _ : state) {
         const int room = (i * 7919) % db.rooms();
         g_reading += 20;
@@ -142,7 +145,7 @@ void bindText(sqlite3_stmt* stmt, int at, const QByteArray& text) {
 void BM_BillingRaw(benchmark::State& state) {
     auto& db = FeesDatabase::withRooms(20'000);
     Raw raw(db.openRaw());
-    int i = 0;
+    int& i = g_billedRaw;
     for (auto _ : state) {
         const int room = (i * 7919) % db.rooms();
         g_reading += 20;
@@ -174,7 +177,10 @@ void BM_BillingRaw(benchmark::State& state) {
         const double fee[] = {wb, g_reading, w * pw, eb, g_reading, e * pe, w * pw + e * pe, w, e};
         for (int k = 0; k < 9; ++k)
             sqlite3_bind_double(s, 4 + k, fee[k]);
-        sqlite3_step(s);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            state.SkipWithError(sqlite3_errmsg(raw.db));
+            break;
+        }
         s = raw("update SetRoom set 水表底数=?, 电表底数=? where 栋号=? AND 房间号码=?");
         sqlite3_bind_double(s, 1, g_reading);
         sqlite3_bind_double(s, 2, g_reading);
@@ -186,8 +192,9 @@ void BM_BillingRaw(benchmark::State& state) {
         bindText(s, 2, r);
         bindText(s, 3, date);
         benchmark::DoNotOptimize(sqlite3_step(s));
-        s = raw("insert into ExcessList (栋号, 房间号码, 抄表日期, 水超额吨数, 超额水费, 电超额度数, 超额电费, 费用合计) "
-                "values (?,?,?,?,?,?,?,?)");
+        s = raw(
+            "insert into ExcessList (栋号, 房间号码, 抄表日期, 水超额吨数, 超额水费, 电超额度数, 超额电费, 费用合计) "
+            "values (?,?,?,?,?,?,?,?)");
         bindText(s, 1, b);
         bindText(s, 2, r);
         bindText(s, 3, date);
@@ -221,20 +228,22 @@ BENCHMARK(BM_UsageOfAYear)->Arg(1'000)->Arg(20'000)->Unit(benchmark::kMicrosecon
 void BM_UsageOfAYearRaw(benchmark::State& state) {
     auto& db = FeesDatabase::withRooms(int(state.range(0)));
     Raw raw(db.openRaw());
-    QByteArray wf = "(LENGTH(D)=10 AND SUBSTR(D,5,1)='-' AND SUBSTR(D,8,1)='-'";
+    QByteArray wf = "(LENGTH(@)=10 AND SUBSTR(@,5,1)='-' AND SUBSTR(@,8,1)='-'";
     for (int p : {1, 2, 3, 4, 6, 7, 9, 10})
-        wf += " AND SUBSTR(D," + QByteArray::number(p) + ",1) BETWEEN '0' AND '9'";
+        wf += " AND SUBSTR(@," + QByteArray::number(p) + ",1) BETWEEN '0' AND '9'";
     wf += ")";
-    const auto pred = [&](const char* column) { return QByteArray(wf).replace("D", column); };
+    const auto pred = [&](const char* column) { return QByteArray(wf).replace("@", column); };
     const QByteArray join = "select F.抄表日期, F.用水总吨数, E.水超额吨数 from FeeList F left join ExcessList E on "
                             "E.栋号=F.栋号 AND E.房间号码=F.房间号码 AND E.抄表日期=F.抄表日期 ";
     const QByteArray sqls[] = {
         "select * from FeeList where 栋号=? AND 房间号码=?",
-        "select SUM(用水总吨数) as total from FeeList where 栋号=? AND 房间号码=? AND 抄表日期>=? AND 抄表日期<=? AND " +
+        "select SUM(用水总吨数) as total from FeeList where 栋号=? AND 房间号码=? AND 抄表日期>=? AND 抄表日期<=? "
+        "AND " +
             pred("抄表日期"),
         "select 抄表日期, 用水总吨数 from FeeList where 栋号=? AND 房间号码=? AND (抄表日期 IS NULL OR NOT " +
             pred("抄表日期") + ")",
-        "select SUM(水超额吨数) as total from ExcessList where 栋号=? AND 房间号码=? AND 抄表日期>=? AND 抄表日期<=? AND " +
+        "select SUM(水超额吨数) as total from ExcessList where 栋号=? AND 房间号码=? AND 抄表日期>=? AND 抄表日期<=? "
+        "AND " +
             pred("抄表日期"),
         "select 抄表日期, 水超额吨数 from ExcessList where 栋号=? AND 房间号码=? AND (抄表日期 IS NULL OR NOT " +
             pred("抄表日期") + ")",
@@ -251,6 +260,10 @@ void BM_UsageOfAYearRaw(benchmark::State& state) {
         double sum = 0;
         for (int k = 0; k < 7; ++k) {
             sqlite3_stmt* s = raw(sqls[k].constData());
+            if (!s) {
+                state.SkipWithError(sqlite3_errmsg(raw.db));
+                return;
+            }
             bindText(s, 1, b);
             bindText(s, 2, r);
             if (ranged[k]) {

@@ -29,8 +29,10 @@ constexpr FieldSpec Table[] = {
     {.id = Id::End, .label = u"<--->", .column = u"结束日期", .kind = FieldKind::Date},
 };
 
-constexpr const char16_t* WaterHeaders[] = {u"  栋 号", u"房间号", u"开始日期", u"结束日期", u"用水总吨数", u"超额用水总吨数"};
-constexpr const char16_t* PowerHeaders[] = {u"  栋 号", u"房间号", u"开始日期", u"结束日期", u"用电总吨数", u"超额用电总吨数"};
+constexpr const char16_t* WaterHeaders[] = {u"  栋 号",  u"房间号",     u"开始日期",
+                                            u"结束日期", u"用水总吨数", u"超额用水总吨数"};
+constexpr const char16_t* PowerHeaders[] = {u"  栋 号",  u"房间号",     u"开始日期",
+                                            u"结束日期", u"用电总吨数", u"超额用电总吨数"};
 
 } // namespace
 

@@ -24,16 +24,36 @@ using fees::at;
 using fees::dlu;
 
 constexpr FieldSpec Table[] = {
-    {.id = Id::WaterPrice, .label = u"水  费：", .column = u"水费", .kind = FieldKind::Decimal, .initial = u"0",
+    {.id = Id::WaterPrice,
+     .label = u"水  费：",
+     .column = u"水费",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
      .readRange = ReadRange{0, 100}},
-    {.id = Id::PowerPrice, .label = u"电  费：", .column = u"电费", .kind = FieldKind::Decimal, .initial = u"0",
+    {.id = Id::PowerPrice,
+     .label = u"电  费：",
+     .column = u"电费",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
      .readRange = ReadRange{0, 100}},
-    {.id = Id::Rent, .label = u"房租费：", .column = u"住宿费用", .kind = FieldKind::Decimal, .initial = u"0",
+    {.id = Id::Rent,
+     .label = u"房租费：",
+     .column = u"住宿费用",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
      .readRange = ReadRange{0, 10000}},
-    {.id = Id::WaterStandard, .label = u"用水标准：", .column = u"用水标准", .kind = FieldKind::Decimal,
-     .initial = u"0", .readRange = ReadRange{0, 100}},
-    {.id = Id::PowerStandard, .label = u"用电标准：", .column = u"用电标准", .kind = FieldKind::Decimal,
-     .initial = u"0", .readRange = ReadRange{0, 100}},
+    {.id = Id::WaterStandard,
+     .label = u"用水标准：",
+     .column = u"用水标准",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
+     .readRange = ReadRange{0, 100}},
+    {.id = Id::PowerStandard,
+     .label = u"用电标准：",
+     .column = u"用电标准",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
+     .readRange = ReadRange{0, 100}},
 };
 
 // A field of the template: label, edit and unit at their positions.
@@ -63,8 +83,7 @@ struct CSetStdDlg::Group {
     QString askChange;                     // on a stored row: current, then new values
 };
 
-CSetStdDlg::CSetStdDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::SetStd, parent), m_fields(this, Table) {
+CSetStdDlg::CSetStdDlg(Connection& db, QWidget* parent) : Form(db, FormId::SetStd, parent), m_fields(this, Table) {
     setDialogKeys(DialogKeys::Standard);
 
     // Made after the edits, the frames would lie over them and take their clicks.

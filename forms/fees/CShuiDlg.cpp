@@ -26,14 +26,25 @@ bool validReading(double value) {
 }
 
 constexpr FieldSpec BillingTable[] = {
-    {.id = Id::Date, .label = u"抄表日期：", .column = u"抄表日期", .kind = FieldKind::Date,
+    {.id = Id::Date,
+     .label = u"抄表日期：",
+     .column = u"抄表日期",
+     .kind = FieldKind::Date,
      .required = u"请输入要计算水电费的日期！"},
     {.id = Id::Building, .label = u"栋    号：", .column = u"栋号", .required = u"请输入要计算水电费的栋号！"},
     {.id = Id::Room, .label = u"房间号码：", .column = u"房间号码", .required = u"请输入要计算水电费的房间号码！"},
-    {.id = Id::Water, .label = u"水 表 数：", .column = u"水表现数", .kind = FieldKind::Number,
-     .rule = {validReading, u"请在水表数处输入一个0－99999之间一个合理的数字！"}, .initial = u"0"},
-    {.id = Id::Power, .label = u"电表数：", .column = u"电表现数", .kind = FieldKind::Number,
-     .rule = {validReading, u"请在电表数处输入一个0－99999之间一个合理的数字！"}, .initial = u"0"},
+    {.id = Id::Water,
+     .label = u"水 表 数：",
+     .column = u"水表现数",
+     .kind = FieldKind::Number,
+     .rule = {validReading, u"请在水表数处输入一个0－99999之间一个合理的数字！"},
+     .initial = u"0"},
+    {.id = Id::Power,
+     .label = u"电表数：",
+     .column = u"电表现数",
+     .kind = FieldKind::Number,
+     .rule = {validReading, u"请在电表数处输入一个0－99999之间一个合理的数字！"},
+     .initial = u"0"},
 };
 
 constexpr FieldSpec LookupTable[] = {
@@ -44,12 +55,14 @@ constexpr FieldSpec LookupTable[] = {
 };
 
 constexpr ListColumn BillColumns[] = {
-    {u"栋号", u"栋  号"},     {u"房间号码"}, {u"抄表日期", nullptr, 85}, {u"水表底数"}, {u"水表现数"},
-    {u"水费", u"水  费"},     {u"电表底数"}, {u"电表现数"},              {u"电费", u"电  费"}, {u"费用合计"},
+    {u"栋号", u"栋  号"}, {u"房间号码"}, {u"抄表日期", nullptr, 85}, {u"水表底数"}, {u"水表现数"}, {u"水费", u"水  费"},
+    {u"电表底数"},        {u"电表现数"}, {u"电费", u"电  费"},       {u"费用合计"},
 };
 constexpr ListColumn ExcessColumns[] = {
-    {u"栋号", u"栋  号"}, {u"房间号码", u"房 间 号"}, {u"抄表日期"}, {u"水超额吨数"},
-    {u"超额水费"},        {u"电超额度数"},            {u"超额电费"}, {u"费用合计"},
+    {u"栋号", u"栋  号"}, {u"房间号码", u"房 间 号"},
+    {u"抄表日期"},        {u"水超额吨数"},
+    {u"超额水费"},        {u"电超额度数"},
+    {u"超额电费"},        {u"费用合计"},
 };
 
 QStringList columnNames(std::span<const ListColumn> columns) {

@@ -41,8 +41,7 @@ UsageChart::UsageChart(QWidget* parent) : QChartView(new QChart, parent) {
 void UsageChart::clear() {
     QChart* c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes())
-    {
+    for (QAbstractAxis* axis : c->axes()) {
         c->removeAxis(axis);
         delete axis;
     }
@@ -78,6 +77,7 @@ void UsageChart::draw(const QList<fees::UseOn>& readings, fees::Utility utility)
     dateAxis->setLabelsAngle(dates.size() > 6 ? -60 : 0);
     auto* useAxis = new QValueAxis;
     useAxis->setRange(0, highest > 0 ? highest * 1.1 : 1);
+    useAxis->applyNiceNumbers(); // ticks on round numbers (0, 5, 10 ...)
     useAxis->setTitleText(unit);
     useAxis->setLabelFormat(u"%.0f"_s);
     c->addAxis(dateAxis, Qt::AlignBottom);

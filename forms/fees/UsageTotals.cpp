@@ -62,15 +62,17 @@ double sumInRange(Connection& db, const QString& table, const QString& column, c
 QList<UseOn> readingsInRange(Connection& db, const QString& useColumn, const QString& excessColumn,
                              const QString& building, const QString& room, const QString& start, const QString& end,
                              const Range& range) {
-    const QString head = u"select F.抄表日期, F.%1, E.%2 from FeeList F left join ExcessList E on "
-                         u"E.栋号=F.栋号 AND E.房间号码=F.房间号码 AND E.抄表日期=F.抄表日期"_s.arg(useColumn, excessColumn);
+    const QString head =
+        u"select F.抄表日期, F.%1, E.%2 from FeeList F left join ExcessList E on "
+        u"E.栋号=F.栋号 AND E.房间号码=F.房间号码 AND E.抄表日期=F.抄表日期"_s.arg(useColumn, excessColumn);
     QList<UseOn> readings;
     const auto take = [&](Recordset& rows, bool judge) {
         for (; !rows.eof(); rows.moveNext())
             if (!judge || range.contains(rows.value(0)))
                 readings.append({rows.value(0).toText(), rows.value(1).toDouble(), rows.value(2).toDouble()});
     };
-    Recordset regular(db, inTextRange(ofRoom(Query::select(head), u"F."_s, building, room), u"F.抄表日期"_s, start, end));
+    Recordset regular(db,
+                      inTextRange(ofRoom(Query::select(head), u"F."_s, building, room), u"F.抄表日期"_s, start, end));
     take(regular, false);
     Recordset odd(db, ofRoom(Query::select(head), u"F."_s, building, room).whereExpr(malformed(u"F.抄表日期"_s)));
     take(odd, true);
@@ -89,8 +91,8 @@ bool inRange(const DateText::Parts& start, const DateText::Parts& end, const Dat
     return key(start) <= key(date) && key(date) <= key(end);
 }
 
-Usage usage(Connection& db, const QString& building, const QString& room, const QString& start,
-            const QString& end, Utility utility) {
+Usage usage(Connection& db, const QString& building, const QString& room, const QString& start, const QString& end,
+            Utility utility) {
     const Recordset any(db, ofRoom(Query::table(u"FeeList"_s), {}, building, room));
     if (any.isEmpty())
         throw Refusal{u"您要统计的房间还没有用水记录，或者此房间没有被初始化！"_s};

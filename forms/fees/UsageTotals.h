@@ -25,8 +25,8 @@ struct UseOn {
 };
 
 struct Usage {
-    double total = 0;  // use over the range
-    double excess = 0; // use over the standard over the range
+    double total = 0;      // use over the range
+    double excess = 0;     // use over the standard over the range
     QList<UseOn> readings; // the room's bills in the range, by date
 };
 
@@ -34,7 +34,7 @@ struct Usage {
 // is judged by its character positions (year 1-4, month 6-7, day 9-10), as typed
 // text that is not a well-formed date would be. Run inside an action: a room without
 // any bill is refused.
-Usage usage(Connection& db, const QString& building, const QString& room, const QString& start,
-            const QString& end, Utility utility);
+Usage usage(Connection& db, const QString& building, const QString& room, const QString& start, const QString& end,
+            Utility utility);
 
 } // namespace zorv::fees

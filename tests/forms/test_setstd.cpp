@@ -99,8 +99,7 @@ void TestSetStd::rangeChecks_data() {
                         const QString& stored = {}) { QTest::newRow(name) << fields << button << message << stored; };
 
     row("prices at their highest", {u"100"_s, u"100"_s, u"10000"_s, u"0"_s, u"0"_s}, prices, {}, u"100|100|10000||"_s);
-    row("small prices with decimals", {u"0.01"_s, u"2.5"_s, u"0.5"_s, u"0"_s, u"0"_s}, prices, {},
-        u"0.01|2.5|0.5||"_s);
+    row("small prices with decimals", {u"0.01"_s, u"2.5"_s, u"0.5"_s, u"0"_s, u"0"_s}, prices, {}, u"0.01|2.5|0.5||"_s);
     row("water price 0", {u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}, prices, waterPrice);
     row("power price 0 after a good water price", {u"2.5"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}, prices, powerPrice);
     row("rent 0", {u"2.5"_s, u"0.6"_s, u"0"_s, u"0"_s, u"0"_s}, prices, rent);
@@ -108,7 +107,8 @@ void TestSetStd::rangeChecks_data() {
     row("water standard 0", {u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}, standards, waterStd);
     row("power standard 0", {u"0"_s, u"0"_s, u"0"_s, u"8"_s, u"0"_s}, standards, powerStd);
     // The read of all five fields comes first, with the toolkit's range.
-    row("price above 100", {u"100.5"_s, u"1"_s, u"1"_s, u"0"_s, u"0"_s}, prices, u"请输入一个介于 0 和 100 之间的数。"_s);
+    row("price above 100", {u"100.5"_s, u"1"_s, u"1"_s, u"0"_s, u"0"_s}, prices,
+        u"请输入一个介于 0 和 100 之间的数。"_s);
     row("rent above 10000", {u"1"_s, u"1"_s, u"10001"_s, u"0"_s, u"0"_s}, prices,
         u"请输入一个介于 0 和 10000 之间的数。"_s);
     row("negative standard", {u"0"_s, u"0"_s, u"0"_s, u"-1"_s, u"1"_s}, standards,
@@ -171,7 +171,8 @@ void TestSetStd::confirmations_data() {
                        u"你确定要修改为现在的水费为：2.50元/吨  电费为：0.60元/度  房租费为：800.00元/人吗？"_s}
         << QStringList{u"2.5|0.6|800|10|60"_s};
     QTest::newRow("prices change cancelled")
-        << u"1.2|0.45|1200|10|60"_s << prices << Answers{cancel} << QStringList{u"目前的水费为：1.20元/吨   目前的电费为：0.45元/度   目前的房租费为：1200.00元/人\n\n\n"
+        << u"1.2|0.45|1200|10|60"_s << prices << Answers{cancel}
+        << QStringList{u"目前的水费为：1.20元/吨   目前的电费为：0.45元/度   目前的房租费为：1200.00元/人\n\n\n"
                        u"你确定要修改为现在的水费为：2.50元/吨  电费为：0.60元/度  房租费为：800.00元/人吗？"_s}
         << QStringList{u"1.2|0.45|1200|10|60"_s};
     QTest::newRow("standards changed")

@@ -104,8 +104,8 @@ void TestShui::checks_data() {
     const QString waterRange = u"请在水表数处输入一个0－99999之间一个合理的数字！"_s;
     const QString powerRange = u"请在电表数处输入一个0－99999之间一个合理的数字！"_s;
     QTest::newRow("building first") << QString() << QString() << u"0"_s << u"0"_s << u"请输入要计算水电费的栋号！"_s;
-    QTest::newRow("room before readings") << u"1"_s << QString() << u"0"_s << u"0"_s
-                                          << u"请输入要计算水电费的房间号码！"_s;
+    QTest::newRow("room before readings")
+        << u"1"_s << QString() << u"0"_s << u"0"_s << u"请输入要计算水电费的房间号码！"_s;
     QTest::newRow("water 0") << u"1"_s << u"108"_s << u"0"_s << u"0"_s << waterRange;
     QTest::newRow("water 100000") << u"1"_s << u"108"_s << u"100000"_s << u"300"_s << waterRange;
     QTest::newRow("power 0") << u"1"_s << u"108"_s << u"110"_s << u"0"_s << powerRange;
@@ -140,13 +140,13 @@ void TestShui::workedExample() {
     QCOMPARE(answerer.texts(), QStringList());
 
     const zorv::Row fee = feeRow();
-    const QStringList columns = {u"水表底数"_s, u"水表现数"_s, u"水费"_s,     u"电表底数"_s,   u"电表现数"_s,
+    const QStringList columns = {u"水表底数"_s, u"水表现数"_s, u"水费"_s,       u"电表底数"_s,  u"电表现数"_s,
                                  u"电费"_s,     u"费用合计"_s, u"用水总吨数"_s, u"用电总度数"_s};
     QStringList stored;
     for (const QString& column : columns)
         stored.append(fee.text(column));
-    QCOMPARE(stored, QStringList({u"100"_s, u"110"_s, u"25"_s, u"200"_s, u"300"_s, u"60"_s, u"85"_s, u"10"_s,
-                                  u"100"_s}));
+    QCOMPARE(stored,
+             QStringList({u"100"_s, u"110"_s, u"25"_s, u"200"_s, u"300"_s, u"60"_s, u"85"_s, u"10"_s, u"100"_s}));
     const zorv::Row excess = excessRow();
     QCOMPARE(QStringList({excess.text(u"水超额吨数"_s), excess.text(u"超额水费"_s), excess.text(u"电超额度数"_s),
                           excess.text(u"超额电费"_s), excess.text(u"费用合计"_s)}),
@@ -154,8 +154,8 @@ void TestShui::workedExample() {
     QCOMPARE(dbValue(*m_conn, u"SetRoom"_s, roomKey(u"1"_s, u"108"_s), u"水表底数"_s), u"110"_s);
     QCOMPARE(dbValue(*m_conn, u"SetRoom"_s, roomKey(u"1"_s, u"108"_s), u"电表底数"_s), u"300"_s);
     // The water fee with two decimals, the other numbers as value text.
-    QCOMPARE(listRow(*m_form, Bills, 0), QStringList({u"1"_s, u"108"_s, u"2006-03-07"_s, u"100"_s, u"110"_s,
-                                                      u"25.00"_s, u"200"_s, u"300"_s, u"60"_s, u"85"_s}));
+    QCOMPARE(listRow(*m_form, Bills, 0), QStringList({u"1"_s, u"108"_s, u"2006-03-07"_s, u"100"_s, u"110"_s, u"25.00"_s,
+                                                      u"200"_s, u"300"_s, u"60"_s, u"85"_s}));
     // The excess list is not refreshed by a billing.
     QCOMPARE(rowCount(*m_form, Excess), 0);
 }
@@ -168,10 +168,10 @@ void TestShui::excess_data() {
 
     QTest::newRow("both at the standard") << u"108"_s << u"250"_s << QStringList();
     QTest::newRow("both below") << u"101"_s << u"201"_s << QStringList();
-    QTest::newRow("water at, power above") << u"108"_s << u"251"_s
-                                           << QStringList({u"0"_s, u"0"_s, u"1"_s, u"0.6"_s, u"0.6"_s});
-    QTest::newRow("water above, power at") << u"109"_s << u"250"_s
-                                           << QStringList({u"1"_s, u"2.5"_s, u"0"_s, u"0"_s, u"2.5"_s});
+    QTest::newRow("water at, power above")
+        << u"108"_s << u"251"_s << QStringList({u"0"_s, u"0"_s, u"1"_s, u"0.6"_s, u"0.6"_s});
+    QTest::newRow("water above, power at")
+        << u"109"_s << u"250"_s << QStringList({u"1"_s, u"2.5"_s, u"0"_s, u"0"_s, u"2.5"_s});
 }
 
 void TestShui::excess() {
@@ -203,11 +203,12 @@ void TestShui::refusals_data() {
     QTest::newRow("no SetRoom row, before the missing standards")
         << u"delete from FeeStd"_s << u"109"_s << u"110"_s << u"300"_s << NoRoom;
     QTest::newRow("water equal to its base") << QString() << u"108"_s << u"100"_s << u"300"_s << WaterNotAbove;
-    QTest::newRow("water below its base, before power") << QString() << u"108"_s << u"99"_s << u"199"_s
-                                                        << WaterNotAbove;
+    QTest::newRow("water below its base, before power")
+        << QString() << u"108"_s << u"99"_s << u"199"_s << WaterNotAbove;
     QTest::newRow("power equal to its base") << QString() << u"108"_s << u"110"_s << u"200"_s << PowerNotAbove;
-    QTest::newRow("billed on that date") << u"insert into FeeList (栋号, 房间号码, 抄表日期) values ('1', '108', '2006-03-07')"_s
-                                         << u"108"_s << u"110"_s << u"300"_s << SameDate;
+    QTest::newRow("billed on that date")
+        << u"insert into FeeList (栋号, 房间号码, 抄表日期) values ('1', '108', '2006-03-07')"_s << u"108"_s << u"110"_s
+        << u"300"_s << SameDate;
     QTest::newRow("no standards row") << u"delete from FeeStd"_s << u"108"_s << u"110"_s << u"300"_s << NoStandards;
     QTest::newRow("standards never set")
         << u"update FeeStd set 用水标准=NULL, 用电标准=NULL"_s << u"108"_s << u"110"_s << u"300"_s
@@ -342,8 +343,8 @@ void TestShui::valueTextWithoutBinaryNoise() {
 void TestShui::apostrophesAreText() {
     addRoom(*m_conn, u"O'Neil"_s, u"1' OR '1'='1"_s, 2);
     setDate(*m_form, Id::Date, Day);
-    setTexts(*m_form, {{Id::Building, u"O'Neil"_s}, {Id::Room, u"1' OR '1'='1"_s}, {Id::Water, u"60"_s},
-                       {Id::Power, u"90"_s}});
+    setTexts(*m_form,
+             {{Id::Building, u"O'Neil"_s}, {Id::Room, u"1' OR '1'='1"_s}, {Id::Water, u"60"_s}, {Id::Power, u"90"_s}});
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Bill);
     QCOMPARE(answerer.texts(), QStringList());
