@@ -287,6 +287,7 @@ void TestCountShui::refusals() {
     QCOMPARE(rowCount(*m_form, Result), 0);
     QCOMPARE(list()->columnCount(), 6);
     QCOMPARE(chart()->barCount(), 0);
+    QVERIFY(chart()->chart()->axes().isEmpty());
 }
 
 // One bar per bill of the range, the part over the standard apart; the chart follows
