@@ -44,6 +44,7 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void billsFollowTheBases();
+    void chargesAtTheFirstStandardsRow();
     void listsAskForTheRoom_data();
     void listsAskForTheRoom();
     void listsOfARoom();
@@ -251,6 +252,16 @@ void TestShui::billsFollowTheBases() {
     QCOMPARE(m_db->count(u"ExcessList"_s), 1);
     QCOMPARE(rowCount(*m_form, Bills), 2);
     QCOMPARE(listRow(*m_form, Bills, 1).at(5), u"12.50"_s);
+}
+
+// The standards form edits the first FeeStd row; billing charges with the same row.
+void TestShui::chargesAtTheFirstStandardsRow() {
+    m_conn->insert(u"FeeStd"_s, FeeStdColumns, {10.0, 10.0, 10.0, 1.0, 1.0});
+    MessageBoxAnswerer answerer;
+    bill(u"110"_s, u"300"_s);
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(feeRow().text(u"费用合计"_s), u"85"_s);
+    QCOMPARE(excessRow().text(u"费用合计"_s), u"35"_s);
 }
 
 void TestShui::listsAskForTheRoom_data() {
