@@ -38,6 +38,12 @@ Query& Query::whereExpr(const QString& expression) {
     return *this;
 }
 
+Query& Query::whereExpr(const QString& expression, const QList<Value>& values) {
+    m_conditions.append(expression);
+    m_params.append(values);
+    return *this;
+}
+
 QString Query::whereClause() const {
     if (m_conditions.isEmpty())
         return QString();

@@ -28,6 +28,8 @@ public:
     Query& whereIf(bool include, const QString& column, const Value& value);
     // A fixed condition without values ("可住人数<>入住人数", "S.房间号码=N.房间号码").
     Query& whereExpr(const QString& expression);
+    // A condition with its own '?' placeholders and their values, in order ("抄表日期>=?").
+    Query& whereExpr(const QString& expression, const QList<Value>& values);
 
     // The select with its conditions; no " where " when there is no condition.
     Statement statement() const;

@@ -1,5 +1,6 @@
 #include "forms/fees/CFangZu.h"
 
+#include "forms/fees/DialogUnits.h"
 #include "ui/common/Fields.h"
 #include "ui/common/ResultList.h"
 
@@ -10,26 +11,13 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace zorv {
 
-namespace {
-
-// The layout is kept in dialog units of the form's 8-point font.
-QRect dlu(int x, int y, int w, int h) {
-    auto px = [](int units, double scale) { return int(std::lround(units * scale)); };
-    return {px(x, 1.5), px(y, 1.625), px(w, 1.5), px(h, 1.625)};
-}
-
-template <class W> W* at(W* widget, const QRect& rect) {
-    widget->setGeometry(rect);
-    return widget;
-}
-
-} // namespace
+using fees::at;
+using fees::dlu;
 
 CFangZu::CFangZu(Connection& db, QWidget* parent) : Form(db, FormId::FangZu, parent) {
     setDialogKeys(DialogKeys::Standard);

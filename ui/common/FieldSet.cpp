@@ -33,6 +33,8 @@ QWidget* makeControl(QWidget* form, const FieldSpec& spec) {
             box->setEditText(str(spec.initial));
         return box;
     }
+    case FieldKind::Decimal:
+        return Fields::textEdit(form, id, 0, str(spec.initial));
     case FieldKind::Date:
         return Fields::datePicker(form, id);
     case FieldKind::Password: {
@@ -69,7 +71,7 @@ std::optional<Row> FieldSet::read() const {
             if (!Fields::readInt(static_cast<QLineEdit*>(f.control), value))
                 return std::nullopt;
             row.set(column, value);
-        } else if (spec.kind == FieldKind::Number) {
+        } else if (spec.kind == FieldKind::Number || spec.kind == FieldKind::Decimal) {
             auto* edit = static_cast<QLineEdit*>(f.control);
             double value = 0;
             const bool ok = spec.readRange ? Fields::readDouble(edit, value, spec.readRange->min, spec.readRange->max)

@@ -13,6 +13,7 @@ enum class FieldKind {
     Password, // a text edit that hides what is typed
     Integer,  // a digits-only edit; read as a whole number (toolkit-style message when it is not one)
     Number,   // a digits-only edit; read as a number
+    Decimal,  // an edit that takes any text; read as a number (2.5)
     Choice,   // an editable drop-down box with items; read by its text, typed or picked
     Date,     // a date picker; read as date text (2005-09-01)
 };

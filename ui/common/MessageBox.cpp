@@ -132,8 +132,8 @@ bool askYesNo(const QString& text, unsigned icon) {
     return AfxMessageBox(text, MB_YESNO | icon) == IDYES;
 }
 
-bool askOkCancel(const QString& text) {
-    return AfxMessageBox(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+bool askOkCancel(const QString& text, unsigned flags) {
+    return AfxMessageBox(text, MB_OKCANCEL | flags) == IDOK;
 }
 
 } // namespace zorv

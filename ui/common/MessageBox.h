@@ -43,7 +43,8 @@ inline void warn(const QString& text) {
 }
 // Yes/No with the question icon (or another icon); true for Yes.
 bool askYesNo(const QString& text, unsigned icon = MB_ICONQUESTION);
-// OK/Cancel with the question icon; true for OK.
-bool askOkCancel(const QString& text);
+// OK/Cancel with the question icon (or the flags given: MB_SYSTEMMODAL alone gives the
+// exclamation icon of a system-modal box); true for OK.
+bool askOkCancel(const QString& text, unsigned flags = MB_ICONQUESTION);
 
 } // namespace zorv

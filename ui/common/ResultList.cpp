@@ -113,6 +113,12 @@ void ResultList::deleteRow(int row) {
     m_model->removeRowAt(row);
 }
 
+void ResultList::deleteColumn(int column) {
+    m_model->removeColumnAt(column);
+    if (column >= 0 && column < m_columns.size())
+        m_columns.removeAt(column);
+}
+
 void ResultList::deleteAllItems() {
     const QScopedValueRollback guard(m_deleting, true);
     m_model->clear();

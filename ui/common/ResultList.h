@@ -58,6 +58,8 @@ public:
     void setItemText(int row, int column, const QString& text);
     QString itemText(int row, int column) const;
     void deleteRow(int row);
+    // Removes a column with its cells (an out-of-range column is ignored).
+    void deleteColumn(int column);
     void deleteAllItems();
     int rowCount() const;
     int columnCount() const;

@@ -40,6 +40,22 @@ Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+void ResultListModel::removeColumnAt(int column) {
+    const int columns = int(m_headers.size());
+    if (column < 0 || column >= columns)
+        return;
+    beginRemoveColumns({}, column, column);
+    QList<QString> cells;
+    cells.reserve(qsizetype(m_rows) * (columns - 1));
+    for (int row = 0; row < m_rows; ++row)
+        for (int c = 0; c < columns; ++c)
+            if (c != column)
+                cells.append(m_cells.at(offset(row, c)));
+    m_cells = std::move(cells);
+    m_headers.removeAt(column);
+    endRemoveColumns();
+}
+
 int ResultListModel::appendColumn(const QString& header) {
     const int column = int(m_headers.size());
     beginInsertColumns({}, column, column);

@@ -28,6 +28,8 @@ public:
     void setText(int row, int column, const QString& text);
     QString text(int row, int column) const;
     void removeRowAt(int row);
+    // Removes a column with its cells; an out-of-range column is ignored.
+    void removeColumnAt(int column);
     void clear();
 
 private:

@@ -1,6 +1,9 @@
 #include "ui/mainframe/FormTable.h"
 
+#include "forms/fees/CCountShui.h"
 #include "forms/fees/CFangZu.h"
+#include "forms/fees/CSetStdDlg.h"
+#include "forms/fees/CShuiDlg.h"
 #include "forms/residence/CComeRoomDlg.h"
 #include "forms/residence/CQianDelDlg.h"
 #include "forms/residence/CQianRenDlg.h"
@@ -42,14 +45,14 @@ constexpr std::array<Factory, FormCount> Factories{
     &placeholder,          // SelectFang
     &placeholder,          // CountPerson
     &make<CTiaoFangDlg>,   // TiaoFang
-    &placeholder,          // SetStd
-    &placeholder,          // Shui
+    &make<CSetStdDlg>,     // SetStd
+    &make<CShuiDlg>,       // Shui
     &make<CFangZu>,        // FangZu
     &placeholder,          // Weixiu
     &placeholder,          // SelectXiu
     &make<CUserDlg>,       // User
     &make<CPasswordDlg>,   // Password
-    &placeholder,          // CountShui
+    &make<CCountShui>,     // CountShui
     &placeholder,          // SelectSXiu
     &placeholder,          // WeiJi
     &placeholder,          // WeiJiC

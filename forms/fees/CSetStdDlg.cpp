@@ -1,0 +1,187 @@
+#include "forms/fees/CSetStdDlg.h"
+
+#include "data/Amount.h"
+#include "data/Recordset.h"
+#include "forms/fees/DialogUnits.h"
+#include "forms/fees/FeeStd.h"
+#include "ui/common/Checks.h"
+#include "ui/common/Fields.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace zorv {
+
+namespace {
+
+using Id = CSetStdDlg::Id;
+using fees::at;
+using fees::dlu;
+
+constexpr FieldSpec Table[] = {
+    {.id = Id::WaterPrice,
+     .label = u"水  费：",
+     .column = u"水费",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
+     .readRange = ReadRange{0, 100}},
+    {.id = Id::PowerPrice,
+     .label = u"电  费：",
+     .column = u"电费",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
+     .readRange = ReadRange{0, 100}},
+    {.id = Id::Rent,
+     .label = u"房租费：",
+     .column = u"住宿费用",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
+     .readRange = ReadRange{0, 10000}},
+    {.id = Id::WaterStandard,
+     .label = u"用水标准：",
+     .column = u"用水标准",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
+     .readRange = ReadRange{0, 100}},
+    {.id = Id::PowerStandard,
+     .label = u"用电标准：",
+     .column = u"用电标准",
+     .kind = FieldKind::Decimal,
+     .initial = u"0",
+     .readRange = ReadRange{0, 100}},
+};
+
+// A field of the template: label, edit and unit at their positions.
+struct Place {
+    const char16_t* id;
+    QRect label;
+    QRect edit;
+    const char16_t* unit;
+    QRect unitRect;
+};
+
+// The texts with their "%4.2f" / "%5.2f" numbers filled in order.
+QString format(QString text, const QList<double>& values, int width) {
+    for (double value : values)
+        text = text.arg(Amount::fixed(value, width));
+    return text;
+}
+
+} // namespace
+
+struct CSetStdDlg::Group {
+    QStringList columns;
+    int width;                             // of the numbers in the questions
+    std::function<bool(const Row&)> check; // the group's own checks, in order
+    QString askFirst;                      // on an empty table
+    QString askNew;                        // then, with the new values
+    QString askChange;                     // on a stored row: current, then new values
+};
+
+CSetStdDlg::CSetStdDlg(Connection& db, QWidget* parent) : Form(db, FormId::SetStd, parent), m_fields(this, Table) {
+    setDialogKeys(DialogKeys::Standard);
+
+    // Made after the edits, the frames would lie over them and take their clicks.
+    at(new QGroupBox(u"设置收费标准"_s, this), dlu(14, 24, 417, 50))->lower();
+    at(new QGroupBox(u"设置使用标准"_s, this), dlu(15, 116, 415, 50))->lower();
+    const Place places[] = {
+        {Id::WaterPrice, dlu(18, 47, 33, 8), dlu(49, 44, 50, 14), u"元/吨", dlu(104, 47, 33, 8)},
+        {Id::PowerPrice, dlu(137, 47, 33, 8), dlu(169, 44, 50, 14), u"元/度", dlu(223, 47, 33, 8)},
+        {Id::Rent, dlu(259, 47, 33, 8), dlu(293, 44, 48, 14), u"元/人 ", dlu(345, 47, 33, 8)},
+        {Id::WaterStandard, dlu(26, 139, 48, 8), dlu(73, 136, 58, 14), u"吨", dlu(141, 139, 25, 8)},
+        {Id::PowerStandard, dlu(203, 139, 40, 8), dlu(250, 136, 57, 14), u"度", dlu(311, 139, 33, 8)},
+    };
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        const Place& place = places[i];
+        auto* label = at(new QLabel(QString::fromUtf16(Table[i].label), this), place.label);
+        // The labels' template boxes are narrower than our font: let them grow leftwards.
+        label->adjustSize();
+        label->move(std::max(0, place.edit.left() - label->width() - 2), place.label.top() - 2);
+        label->setBuddy(m_fields.control(place.id));
+        at(m_fields.control(place.id), place.edit);
+        at(new QLabel(QString::fromUtf16(place.unit), this), place.unitRect.adjusted(2, -2, 8, 4));
+    }
+
+    auto* savePrices = at(Fields::button(this, Id::SavePrices, u"设    置"_s), dlu(374, 44, 50, 14));
+    auto* saveStandards = at(Fields::button(this, Id::SaveStandards, u"设    置"_s), dlu(374, 136, 50, 14));
+
+    static const Group prices{
+        {u"水费"_s, u"电费"_s, u"住宿费用"_s},
+        4,
+        [](const Row& row) {
+            const double water = row.value(u"水费"_s).toDouble();
+            const double power = row.value(u"电费"_s).toDouble();
+            const double rent = row.value(u"住宿费用"_s).toDouble();
+            return passChecks({
+                {!(water > 0 && water <= 100), u"请在水费处输入一个大于0小于100的数！"_s, Box::Warn},
+                {!(power > 0 && power <= 100), u"请正确输入电费标准！"_s, Box::Warn},
+                {!(rent > 0 && rent <= 10000), u"请在住宿费处输入一个大于0小于10000的数！"_s, Box::Warn},
+            });
+        },
+        u"目前还没有设置费用标准，你要继续设置吗？"_s,
+        u"你设置的水费为：%1元/吨  电费为：%2元/度  房租费为：%3元/人吗？"_s,
+        u"目前的水费为：%1元/吨   目前的电费为：%2元/度   目前的房租费为：%3元/人\n\n\n"
+        u"你确定要修改为现在的水费为：%4元/吨  电费为：%5元/度  房租费为：%6元/人吗？"_s,
+    };
+    static const Group standards{
+        {u"用水标准"_s, u"用电标准"_s},
+        5,
+        [](const Row& row) {
+            const double water = row.value(u"用水标准"_s).toDouble();
+            const double power = row.value(u"用电标准"_s).toDouble();
+            return passChecks({
+                {!(water > 0 && water <= 100), u"请在用水标准处输入一个0到100的数字！"_s, Box::Warn},
+                {!(power > 0 && power <= 100), u"请在用点标准处输入一个0到100的数字！"_s, Box::Warn},
+            });
+        },
+        u"目前还没有设置水电使用标准，你要继续设置吗？"_s,
+        u"你设置的用水标准为：%1吨/人 、 用点标准为：%2度/人，您确定要设置吗？"_s,
+        u"目前的用水标准为：%1吨/人 、 用电标准为：%2度/人，\n\n\n"
+        u"你确定要修改为现在的用水标准为：%3吨/人 、 用点标准为：%4度/人吗？"_s,
+    };
+    connect(savePrices, &QPushButton::clicked, this, [this] { save(prices); });
+    connect(saveStandards, &QPushButton::clicked, this, [this] { save(standards); });
+}
+
+void CSetStdDlg::save(const Group& group) {
+    const std::optional<Row> typed = m_fields.read();
+    if (!typed || !group.check(*typed))
+        return;
+    QList<double> wanted;
+    for (const QString& column : group.columns)
+        wanted.append(typed->value(column).toDouble());
+
+    std::optional<Row> current;
+    if (runAction([&] { current = fees::readStandards(db()); }) != Outcome::Done)
+        return;
+    if (!current) {
+        if (!askOkCancel(group.askFirst, MB_SYSTEMMODAL) ||
+            !askOkCancel(format(group.askNew, wanted, group.width), MB_SYSTEMMODAL))
+            return;
+    } else {
+        // A column the other group's save left empty reads as 0.
+        QList<double> shown;
+        for (const QString& column : group.columns)
+            shown.append(current->value(column).toDouble());
+        if (!askOkCancel(format(group.askChange, shown + wanted, group.width), MB_SYSTEMMODAL))
+            return;
+    }
+
+    runAction([&] {
+        // The row is looked up again: whichever save comes first makes it, the other changes it.
+        Recordset standards(db());
+        fees::openStandards(standards);
+        if (standards.isEmpty())
+            standards.addNew();
+        for (qsizetype i = 0; i < group.columns.size(); ++i)
+            standards.putCollect(group.columns.at(i), wanted.at(i));
+        standards.update();
+    });
+}
+
+} // namespace zorv

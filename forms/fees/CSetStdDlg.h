@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/common/FieldSet.h"
+#include "ui/common/Form.h"
+
+namespace zorv {
+
+// Fee standards: the prices (water, electricity, rent per person) and the per-person
+// water and electricity standards that utility billing charges with, each group saved
+// by its own button into the one FeeStd row.
+class CSetStdDlg final : public Form {
+    Q_OBJECT
+public:
+    struct Id {
+        static constexpr const char16_t* WaterPrice = u"1000";
+        static constexpr const char16_t* PowerPrice = u"1001";
+        static constexpr const char16_t* Rent = u"1002";
+        static constexpr const char16_t* WaterStandard = u"1003";
+        static constexpr const char16_t* PowerStandard = u"1004";
+        static constexpr const char16_t* SavePrices = u"1037";
+        static constexpr const char16_t* SaveStandards = u"1038";
+    };
+
+    explicit CSetStdDlg(Connection& db, QWidget* parent = nullptr);
+
+private:
+    // One group of FeeStd columns and how its save asks and checks.
+    struct Group;
+    void save(const Group& group);
+
+    FieldSet m_fields;
+};
+
+} // namespace zorv

@@ -1,0 +1,189 @@
+#include "forms/fees/CShuiDlg.h"
+
+#include "data/Amount.h"
+#include "data/Recordset.h"
+#include "forms/fees/Billing.h"
+#include "ui/common/Checks.h"
+#include "ui/common/FieldGrid.h"
+#include "ui/common/Fields.h"
+#include "ui/common/ResultList.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace zorv {
+
+namespace {
+
+using Id = CShuiDlg::Id;
+
+bool validReading(double value) {
+    return value > 0 && value <= 99999;
+}
+
+constexpr FieldSpec BillingTable[] = {
+    {.id = Id::Date,
+     .label = u"抄表日期：",
+     .column = u"抄表日期",
+     .kind = FieldKind::Date,
+     .required = u"请输入要计算水电费的日期！"},
+    {.id = Id::Building, .label = u"栋    号：", .column = u"栋号", .required = u"请输入要计算水电费的栋号！"},
+    {.id = Id::Room, .label = u"房间号码：", .column = u"房间号码", .required = u"请输入要计算水电费的房间号码！"},
+    {.id = Id::Water,
+     .label = u"水 表 数：",
+     .column = u"水表现数",
+     .kind = FieldKind::Number,
+     .rule = {validReading, u"请在水表数处输入一个0－99999之间一个合理的数字！"},
+     .initial = u"0"},
+    {.id = Id::Power,
+     .label = u"电表数：",
+     .column = u"电表现数",
+     .kind = FieldKind::Number,
+     .rule = {validReading, u"请在电表数处输入一个0－99999之间一个合理的数字！"},
+     .initial = u"0"},
+};
+
+constexpr FieldSpec LookupTable[] = {
+    {.id = Id::BillsBuilding, .label = u"栋  号：*", .maxBytes = 0},
+    {.id = Id::BillsRoom, .label = u"房间号码：*", .maxBytes = 0},
+    {.id = Id::ExcessBuilding, .label = u"栋  号：*", .maxBytes = 0},
+    {.id = Id::ExcessRoom, .label = u"房间号码：", .maxBytes = 0},
+};
+
+constexpr ListColumn BillColumns[] = {
+    {u"栋号", u"栋  号"}, {u"房间号码"}, {u"抄表日期", nullptr, 85}, {u"水表底数"}, {u"水表现数"}, {u"水费", u"水  费"},
+    {u"电表底数"},        {u"电表现数"}, {u"电费", u"电  费"},       {u"费用合计"},
+};
+constexpr ListColumn ExcessColumns[] = {
+    {u"栋号", u"栋  号"}, {u"房间号码", u"房 间 号"},
+    {u"抄表日期"},        {u"水超额吨数"},
+    {u"超额水费"},        {u"电超额度数"},
+    {u"超额电费"},        {u"费用合计"},
+};
+
+QStringList columnNames(std::span<const ListColumn> columns) {
+    QStringList names;
+    for (const ListColumn& column : columns)
+        names.append(QString::fromUtf16(column.column));
+    return names;
+}
+
+// The rows of a room's bills or excess records, as the list shows them.
+QList<QStringList> listed(Connection& db, const QString& table, std::span<const ListColumn> columns,
+                          const QString& building, const QString& room, const QString& none) {
+    Recordset rows(db, Query::table(table).where(u"栋号"_s, building).where(u"房间号码"_s, room));
+    if (rows.isEmpty())
+        throw Refusal{none};
+    QList<int> at;
+    for (const QString& name : columnNames(columns))
+        at.append(rows.indexOf(name));
+    QList<QStringList> result;
+    for (; !rows.eof(); rows.moveNext()) {
+        QStringList cells;
+        for (int index : at)
+            cells.append(Amount::text(rows.value(index)));
+        result.append(cells);
+    }
+    return result;
+}
+
+QHBoxLayout* line(FieldGrid* fields, QPushButton* button) {
+    auto* row = new QHBoxLayout;
+    row->addLayout(fields, 1);
+    row->addSpacing(24);
+    row->addWidget(button);
+    return row;
+}
+
+} // namespace
+
+CShuiDlg::CShuiDlg(Connection& db, QWidget* parent)
+    : Form(db, FormId::Shui, parent), m_billing(this, BillingTable), m_lookups(this, LookupTable),
+      m_bills(new ResultList(this, Id::Bills)), m_excess(new ResultList(this, Id::Excess)) {
+    m_bills->setColumns(BillColumns, 80);
+    m_excess->setColumns(ExcessColumns, 90);
+
+    QPushButton* bill = Fields::button(this, Id::Bill, u"提交结算"_s);
+    QPushButton* listBills = Fields::button(this, Id::ListBills, u"收费列表"_s);
+    QPushButton* listExcess = Fields::button(this, Id::ListExcess, u"超额费用"_s);
+    connect(bill, &QPushButton::clicked, this, &CShuiDlg::onBill);
+    connect(listBills, &QPushButton::clicked, this, &CShuiDlg::onListBills);
+    connect(listExcess, &QPushButton::clicked, this, &CShuiDlg::onListExcess);
+
+    auto* billingGrid = new FieldGrid(3);
+    m_billing.placeIn(*billingGrid);
+    auto* billing = new QGroupBox(u"水电费结算"_s, this);
+    billing->setLayout(line(billingGrid, bill));
+
+    auto* billsGrid = new FieldGrid(2);
+    billsGrid->add(QString::fromUtf16(LookupTable[0].label), m_lookups.control(Id::BillsBuilding));
+    billsGrid->add(QString::fromUtf16(LookupTable[1].label), m_lookups.control(Id::BillsRoom));
+    auto* excessGrid = new FieldGrid(2);
+    excessGrid->add(QString::fromUtf16(LookupTable[2].label), m_lookups.control(Id::ExcessBuilding));
+    excessGrid->add(QString::fromUtf16(LookupTable[3].label), m_lookups.control(Id::ExcessRoom));
+    auto* excessBox = new QGroupBox(u"超额费用列表"_s, this);
+    excessBox->setLayout(line(excessGrid, listExcess));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(billing);
+    layout->addLayout(line(billsGrid, listBills));
+    layout->addWidget(m_bills, 3);
+    layout->addWidget(excessBox);
+    layout->addWidget(m_excess, 2);
+}
+
+void CShuiDlg::onBill() {
+    const std::optional<Row> typed = m_billing.readChecked();
+    if (!typed)
+        return;
+    const fees::Reading reading{typed->text(u"栋号"_s), typed->text(u"房间号码"_s), typed->text(u"抄表日期"_s),
+                                typed->value(u"水表现数"_s).toDouble(), typed->value(u"电表现数"_s).toDouble()};
+    fees::Bill bill;
+    if (runAction([&] { bill = fees::bill(db(), reading); }) != Outcome::Done)
+        return;
+    // After the rows already shown; the water fee with two decimals.
+    m_bills->appendRow({reading.building, reading.room, reading.date, Amount::text(bill.waterBase),
+                        Amount::text(reading.water), Amount::fixed(bill.waterFee, 4), Amount::text(bill.powerBase),
+                        Amount::text(reading.power), Amount::text(bill.powerFee), Amount::text(bill.total)});
+}
+
+void CShuiDlg::onListBills() {
+    m_bills->deleteAllItems();
+    const QString building = m_lookups.text(Id::BillsBuilding);
+    const QString room = m_lookups.text(Id::BillsRoom);
+    if (!passChecks({{building.isEmpty(), u"请您输入费用列表的栋号！"_s, Box::Warn},
+                     {room.isEmpty(), u"请您输入费用列表的房间号码！"_s, Box::Warn}}))
+        return;
+    QList<QStringList> rows;
+    if (runAction([&] {
+            rows = listed(db(), u"FeeList"_s, BillColumns, building, room,
+                          u"您输入的房间号码还没有水电费结算记录，请重新输入！"_s);
+        }) != Outcome::Done)
+        return;
+    for (const QStringList& cells : rows)
+        m_bills->appendRow(cells);
+}
+
+void CShuiDlg::onListExcess() {
+    m_excess->deleteAllItems();
+    const QString building = m_lookups.text(Id::ExcessBuilding);
+    const QString room = m_lookups.text(Id::ExcessRoom);
+    // The room is required too, although its label has no asterisk.
+    if (!passChecks({{building.isEmpty(), u"请您输入要查询信息的栋号！"_s},
+                     {room.isEmpty(), u"请您输入要查询信息的房间号码！"_s}}))
+        return;
+    QList<QStringList> rows;
+    if (runAction([&] {
+            rows = listed(db(), u"ExcessList"_s, ExcessColumns, building, room,
+                          u"您输入的房间号码还没有超额费用记录，请重新输入！"_s);
+        }) != Outcome::Done)
+        return;
+    for (const QStringList& cells : rows)
+        m_excess->appendRow(cells);
+}
+
+} // namespace zorv
