@@ -1,6 +1,11 @@
 #include "ui/mainframe/FormTable.h"
 
+#include "forms/discipline/CWeiJiCDlg.h"
+#include "forms/discipline/CWeiJiDlg.h"
 #include "forms/fees/CFangZu.h"
+#include "forms/repairs/CSelectSXiu.h"
+#include "forms/repairs/CSelectXiuDlg.h"
+#include "forms/repairs/CWeixiuDlg.h"
 #include "forms/residence/CComeRoomDlg.h"
 #include "forms/rooms/CSetRoomDialog.h"
 #include "forms/rooms/RepairRoomDialog.h"
@@ -40,14 +45,14 @@ constexpr std::array<Factory, FormCount> Factories{
     &placeholder,          // SetStd
     &placeholder,          // Shui
     &make<CFangZu>,        // FangZu
-    &placeholder,          // Weixiu
-    &placeholder,          // SelectXiu
+    &make<CWeixiuDlg>,     // Weixiu
+    &make<CSelectXiuDlg>,  // SelectXiu
     &make<CUserDlg>,       // User
     &make<CPasswordDlg>,   // Password
     &placeholder,          // CountShui
-    &placeholder,          // SelectSXiu
-    &placeholder,          // WeiJi
-    &placeholder,          // WeiJiC
+    &make<CSelectSXiu>,    // SelectSXiu
+    &make<CWeiJiDlg>,      // WeiJi
+    &make<CWeiJiCDlg>,     // WeiJiC
     &placeholder,          // QianRen
     &placeholder,          // QianDel
 };
