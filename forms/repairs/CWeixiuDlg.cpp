@@ -6,7 +6,6 @@
 #include "ui/common/ResultList.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,13 +72,13 @@ constexpr ListColumn PrivateColumns[] = {{u"学号", u"学 号"}, {u"姓名", u"
                                          {u"维修物品"},       {u"年度"},           {u"折算金额"},
                                          {u"是否赔偿"}};
 
-// One registration group: its fields, its button and its list, side by side.
+// One registration group: its fields on two lines with the button, its list under them.
 QGroupBox* group(QWidget* form, const QString& caption, const FieldSet& fields, QPushButton* button, ResultList* list) {
     auto* box = new QGroupBox(caption, form);
-    auto* grid = new FieldGrid(1);
+    auto* grid = new FieldGrid(4);
     fields.placeIn(*grid);
-    grid->addWidget(button, grid->rowCount(), 1);
-    auto* layout = new QHBoxLayout(box);
+    grid->addWidget(button, grid->rowCount() - 1, 6, 1, 2);
+    auto* layout = new QVBoxLayout(box);
     layout->addLayout(grid);
     layout->addWidget(list, 1);
     return box;
