@@ -91,7 +91,7 @@ CWeiJiCDlg::CWeiJiCDlg(Connection& db, QWidget* parent)
     auto* findBox = new QGroupBox(u"请输入查询条件"_s, this);
     auto* findGrid = new FieldGrid(3);
     m_find.placeIn(*findGrid);
-    findGrid->addWidget(query, findGrid->rowCount() - 1, 3, 1, 2);
+    findGrid->addWidget(query, findGrid->rowCount() - 1, 6, 1, 2); // the third pair of the last line
     auto* findLayout = new QVBoxLayout(findBox);
     findLayout->addLayout(findGrid);
     findLayout->addWidget(m_list, 1);

@@ -77,7 +77,7 @@ QGroupBox* group(QWidget* form, const QString& caption, const FieldSet& fields, 
     auto* box = new QGroupBox(caption, form);
     auto* grid = new FieldGrid(4);
     fields.placeIn(*grid);
-    grid->addWidget(button, grid->rowCount() - 1, 6, 1, 2);
+    grid->addWidget(button, grid->rowCount() - 1, 9, 1, 2); // the fourth pair of the last line
     auto* layout = new QVBoxLayout(box);
     layout->addLayout(grid);
     layout->addWidget(list, 1);

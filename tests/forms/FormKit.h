@@ -39,6 +39,9 @@ bool isEnabled(QWidget& form, QStringView id);
 // Presses a key in the focused edit of the form.
 void press(QWidget& form, QStringView editId, int key);
 
+// Pairs of visible controls (named by their ids) whose areas overlap, as "1019/1039".
+QStringList overlappingControls(QWidget& form);
+
 int rowCount(QWidget& form, QStringView listId);
 QStringList listRow(QWidget& form, QStringView listId, int row);
 // The cell of a list row under the list's column name.
@@ -85,8 +88,8 @@ public:
 // One write of one action that may fail: how to reach the action, and which write fails.
 struct FailureCase {
     const char* name;
-    int write;                    // 1 = the action's first write
-    std::function<void()> act;    // runs the action, e.g. fills fields and clicks
+    int write;                 // 1 = the action's first write
+    std::function<void()> act; // runs the action, e.g. fills fields and clicks
 };
 
 // The failure-injection test every form suite inherits: each write of each action fails

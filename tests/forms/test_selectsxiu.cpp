@@ -38,6 +38,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void controlsDoNotOverlap();
+
     void listColumns();
     void query_data();
     void query();
@@ -208,6 +210,10 @@ QList<FailureCase> TestSelectSXiu::failureCases() {
         QCOMPARE(rowCount(*m_form, List), 1);
     };
     return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
+}
+
+void TestSelectSXiu::controlsDoNotOverlap() {
+    QCOMPARE(overlappingControls(*m_form), QStringList());
 }
 
 QTEST_MAIN(TestSelectSXiu)

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void controlsDoNotOverlap();
+
     void listColumns();
     void checks_data();
     void checks();
@@ -171,6 +173,10 @@ QList<FailureCase> TestWeiJi::failureCases() {
                  click(*m_form, Id::Register);
                  QCOMPARE(rowCount(*m_form, List), 0);
              }}};
+}
+
+void TestWeiJi::controlsDoNotOverlap() {
+    QCOMPARE(overlappingControls(*m_form), QStringList());
 }
 
 QTEST_MAIN(TestWeiJi)

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void controlsDoNotOverlap();
+
     void query_data();
     void query();
     void markDealtWith();
@@ -242,6 +244,10 @@ QList<FailureCase> TestWeiJiC::failureCases() {
         QCOMPARE(rowCount(*m_form, List), 1);
     };
     return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
+}
+
+void TestWeiJiC::controlsDoNotOverlap() {
+    QCOMPARE(overlappingControls(*m_form), QStringList());
 }
 
 QTEST_MAIN(TestWeiJiC)

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void controlsDoNotOverlap();
+
     void listColumns();
     void checks_data();
     void checks();
@@ -242,6 +244,10 @@ QList<FailureCase> TestWeixiu::failureCases() {
     };
     return {{"RepairPub", 1, registerOne(Id::RegisterPublic, Id::PublicList)},
             {"RepairPri", 1, registerOne(Id::RegisterPrivate, Id::PrivateList)}};
+}
+
+void TestWeixiu::controlsDoNotOverlap() {
+    QCOMPARE(overlappingControls(*m_form), QStringList());
 }
 
 QTEST_MAIN(TestWeixiu)
