@@ -88,8 +88,8 @@ public:
 // One write of one action that may fail: how to reach the action, and which write fails.
 struct FailureCase {
     const char* name;
-    int write;                 // 1 = the action's first write
-    std::function<void()> act; // runs the action, e.g. fills fields and clicks
+    int write;                    // 1 = the action's first write
+    std::function<void()> act;    // runs the action, e.g. fills fields and clicks
 };
 
 // The failure-injection test every form suite inherits: each write of each action fails
