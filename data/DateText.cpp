@@ -32,4 +32,9 @@ QDate toDate(const QString& text) {
     return QDate(p.year, p.month, p.day);
 }
 
+bool isDateText(const QString& text) {
+    const QDate date = toDate(text);
+    return date.isValid() && fromDate(date) == text;
+}
+
 } // namespace zorv::DateText

@@ -18,5 +18,7 @@ struct Parts {
 Parts parts(const QString& text);
 // The date of parts(); invalid when the parts name no date.
 QDate toDate(const QString& text);
+// True for a text as fromDate() writes it: yyyy-MM-dd, naming a date.
+bool isDateText(const QString& text);
 
 } // namespace zorv::DateText

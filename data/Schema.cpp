@@ -40,6 +40,8 @@ constexpr Index kIndexes[] = {
     {u"RepairPri", u"学号, 姓名, 维修日期", true},
     {u"FeeList", u"栋号, 房间号码, 抄表日期", true},
     {u"ExcessList", u"栋号, 房间号码, 抄表日期", true},
+    // Violations are also looked up by building alone.
+    {u"WeiJi", u"栋号", false},
 };
 
 } // namespace

@@ -61,6 +61,22 @@ void press(QWidget& form, QStringView editId, int key) {
     QTest::keyClick(edit, Qt::Key(key));
 }
 
+QStringList overlappingControls(QWidget& form) {
+    QList<std::pair<QString, QRect>> controls;
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+        bool numeric = false;
+        widget->objectName().toInt(&numeric);
+        if (numeric && widget->isVisibleTo(&form))
+            controls.append({widget->objectName(), QRect(widget->mapTo(&form, QPoint(0, 0)), widget->size())});
+    }
+    QStringList overlaps;
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if (controls.at(i).second.intersects(controls.at(j).second))
+                overlaps.append(controls.at(i).first + u'/' + controls.at(j).first);
+    return overlaps;
+}
+
 int rowCount(QWidget& form, QStringView listId) {
     return control<zorv::ResultList>(form, listId)->rowCount();
 }

@@ -39,6 +39,9 @@ bool isEnabled(QWidget& form, QStringView id);
 // Presses a key in the focused edit of the form.
 void press(QWidget& form, QStringView editId, int key);
 
+// Pairs of visible controls (named by their ids) whose areas overlap, as "1019/1039".
+QStringList overlappingControls(QWidget& form);
+
 int rowCount(QWidget& form, QStringView listId);
 QStringList listRow(QWidget& form, QStringView listId, int row);
 // The cell of a list row under the list's column name.

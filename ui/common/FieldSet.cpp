@@ -118,7 +118,7 @@ void FieldSet::show(const Row& row) const {
         if (auto* box = qobject_cast<QComboBox*>(f.control))
             box->setEditText(value);
         else if (auto* picker = qobject_cast<QDateEdit*>(f.control))
-            picker->setDate(DateText::toDate(value));
+            picker->setDate(DateText::isDateText(value) ? DateText::toDate(value) : QDate::currentDate());
         else
             static_cast<QLineEdit*>(f.control)->setText(value);
     }
@@ -128,8 +128,12 @@ void FieldSet::clear() const {
     for (const Field& f : m_fields) {
         if (auto* box = qobject_cast<QComboBox*>(f.control))
             box->setEditText(QString());
-        else if (auto* line = qobject_cast<QLineEdit*>(f.control))
-            line->clear();
+        else if (auto* picker = qobject_cast<QDateEdit*>(f.control))
+            picker->setDate(QDate::currentDate());
+        else
+            static_cast<QLineEdit*>(f.control)->setText(
+                f.spec->kind == FieldKind::Integer || f.spec->kind == FieldKind::Number ? QStringLiteral("0")
+                                                                                         : QString());
     }
 }
 

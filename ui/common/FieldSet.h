@@ -36,9 +36,10 @@ public:
     // read() and check() together.
     std::optional<Row> readChecked() const;
 
-    // Sets every field whose column the row has; numbers in list text (880, 12.5).
+    // Sets every field whose column the row has; numbers in list text (880, 12.5). A
+    // date text not in the yyyy-MM-dd layout, or naming no date, sets today's date.
     void show(const Row& row) const;
-    // Empties every edit and drop-down box (pickers keep their date).
+    // Empties every field: texts and drop-down boxes empty, numbers 0, dates today.
     void clear() const;
     // Building and room may then only be set by the form; greyed like a read-only box.
     void setReadOnly(std::initializer_list<const char16_t*> ids, bool readOnly) const;

@@ -48,14 +48,14 @@ constexpr std::array<Factory, FormCount> Factories{
     &make<CSetStdDlg>,     // SetStd
     &make<CShuiDlg>,       // Shui
     &make<CFangZu>,        // FangZu
-    &placeholder,          // Weixiu
-    &placeholder,          // SelectXiu
+    &make<CWeixiuDlg>,     // Weixiu
+    &make<CSelectXiuDlg>,  // SelectXiu
     &make<CUserDlg>,       // User
     &make<CPasswordDlg>,   // Password
     &make<CCountShui>,     // CountShui
-    &placeholder,          // SelectSXiu
-    &placeholder,          // WeiJi
-    &placeholder,          // WeiJiC
+    &make<CSelectSXiu>,    // SelectSXiu
+    &make<CWeiJiDlg>,      // WeiJi
+    &make<CWeiJiCDlg>,     // WeiJiC
     &make<CQianRenDlg>,    // QianRen
     &make<CQianDelDlg>,    // QianDel
 };

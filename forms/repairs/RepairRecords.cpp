@@ -1,0 +1,91 @@
+#include "forms/repairs/RepairRecords.h"
+
+#include "data/Recordset.h"
+#include "ui/common/Checks.h"
+#include "ui/common/FieldGrid.h"
+#include "ui/common/Fields.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zorv {
+
+namespace {
+
+QString str(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+} // namespace
+
+RepairRecords::RepairRecords(Connection& db, const RepairRecordsDescription& description, QWidget* parent)
+    : Form(db, description.form, parent), m_description(description), m_fields(this, description.fields),
+      m_list(new ResultList(this, description.ids.list)) {
+    m_list->setColumns(description.columns, description.columnWidth);
+
+    QPushButton* query = Fields::button(this, description.ids.query, u"维修记录查询"_s);
+    QPushButton* save = Fields::button(this, description.ids.save, u"保存修改"_s);
+    QPushButton* modify = Fields::button(this, description.ids.modify, u"记录修改"_s);
+    QPushButton* remove = Fields::button(this, description.ids.remove, u"记录删除"_s);
+    QPushButton* close = Fields::button(this, CloseId, u"退出程序"_s);
+    m_editor = new RecordEditor(*this, description.kind, description.texts, m_fields, *m_list, *modify, *remove);
+    connect(query, &QPushButton::clicked, this, &RepairRecords::onQuery);
+    connect(save, &QPushButton::clicked, this, &RepairRecords::onSave);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* box = new QGroupBox(str(description.groupCaption), this);
+    auto* grid = new FieldGrid(4);
+    m_fields.placeIn(*grid);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->addLayout(grid);
+    boxLayout->addWidget(new QLabel(u"请你输入查询条件，*为毕填项"_s, box));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {query, save, modify, remove, close})
+        buttons->addWidget(button);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addLayout(buttons);
+    layout->addWidget(m_list, 1);
+}
+
+void RepairRecords::onQuery() {
+    // Cleared first, so a refused query leaves the list empty.
+    m_list->deleteAllItems();
+    const std::optional<Row> fields = m_fields.read();
+    if (!fields)
+        return;
+    const QString required = str(m_description.queryRequired);
+    if (!passChecks({{fields->text(required).isEmpty(), str(m_description.queryRequiredMessage)}}))
+        return;
+    Query query = Query::table(str(m_description.kind.table)).where(required, fields->value(required));
+    for (const char16_t* column : m_description.queryConditions)
+        query.whereFilled(str(column), fields->text(str(column)));
+    runAction([&] {
+        Recordset repairs(db(), query);
+        if (repairs.isEmpty())
+            throw Refusal{u"没有您要查询的维修记录，请确认您输入的条件是否正确！"_s};
+        m_list->appendRows(repairs);
+    });
+}
+
+void RepairRecords::onSave() {
+    const std::optional<Row> repair = m_fields.read();
+    if (!repair)
+        return;
+    const bool incomplete = std::ranges::any_of(
+        m_description.saveRequired, [&](const char16_t* column) { return repair->text(str(column)).isEmpty(); });
+    if (passChecks({{incomplete, u"当数据为空的时候不可以保存！"_s, Box::Warn}}))
+        m_editor->save(*repair);
+}
+
+} // namespace zorv
