@@ -1,8 +1,9 @@
 #include "data/DatabaseSettings.h"
 
+#include "data/KeyConfig.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace zorv {
 
@@ -24,13 +25,15 @@ DatabaseSettings DatabaseSettings::resolve(const QStringList& arguments, const Q
     QString config = env.value(QStringLiteral("ZORV_CONFIG"));
     if (config.isEmpty() && !programDir.isEmpty())
         config = QDir(programDir).filePath(QStringLiteral("zorv.conf"));
+    s.configPath = config;
     if (config.isEmpty() || !QFileInfo(config).isFile()) {
         s.error = QStringLiteral("no settings file with the database key (looked for %1)")
                       .arg(config.isEmpty() ? QStringLiteral("zorv.conf") : config);
         return s;
     }
-    const QSettings file(config, QSettings::IniFormat);
-    s.key = file.value(QStringLiteral("database/key")).toString();
+    const KeyConfig file(config);
+    s.key = file.key();
+    s.pendingKey = file.pendingKey();
     if (s.key.isEmpty())
         s.error = QStringLiteral("the settings file %1 holds no database key").arg(config);
     return s;

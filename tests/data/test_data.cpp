@@ -215,7 +215,7 @@ private Q_SLOTS:
             SqliteConnection::open(path, u"wrong"_s);
             QFAIL("a wrong key was accepted");
         } catch (const DbError& e) {
-            QCOMPARE(e.message(), u"file is encrypted or is not a database"_s);
+            QCOMPARE(e.message(), u"file is not a database"_s);
         }
         // Missing file: an error, and no file is created.
         const QString missing = path + u".missing"_s;
