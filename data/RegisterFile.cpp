@@ -140,7 +140,8 @@ RegisterFile::Opened RegisterFile::open(const QString& path, const QStringList& 
         if (check != QStringList{u"ok"_s})
             refuse(u"数据库文件已损坏(完整性检查未通过)"_s, path, check.mid(0, 3).join(u"; "_s),
                    DbError::Kind::Corrupt);
-        db.configure();
+        if (purpose == Purpose::Use)
+            db.configure();
     } catch (const Refusal&) {
         throw;
     } catch (const DbError& e) {

@@ -18,7 +18,8 @@ class RegisterFile {
 public:
     enum class Purpose {
         Use,     // the program: only a file in the current layout and settings
-        Upgrade, // zorv-db upgrade: also a file with older settings or an older layout
+        Upgrade, // zorv-db upgrade: also older settings or an older layout; nothing written
+        Inspect, // checks and copies: every check, and nothing written to the file
     };
     struct Opened {
         std::unique_ptr<SqliteConnection> connection;

@@ -53,8 +53,6 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openHandle(const QString& pa
         db->fail();
     // Before anything reads: a writer elsewhere is waited for from the first read on.
     sqlite3_busy_timeout(raw, BusyTimeoutMs);
-    // A wrong key is reported through DbError; the engine's own log would repeat it on stderr.
-    db->run(QStringLiteral("PRAGMA cipher_log_level = NONE"), {});
     // A raw key x'<hex>' is used as it is; any other text goes through key derivation.
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(raw, k.constData(), static_cast<int>(k.size())) != SQLITE_OK)
