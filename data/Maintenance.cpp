@@ -170,14 +170,21 @@ QStringList upgrade(const DatabaseSettings& settings) {
         // A copy first, taken while nobody else can write: everything in the main file.
         auto db = SqliteConnection::open(settings.path, key, cipher);
         takeExclusively(*db, settings.path);
-        db->execute({u"PRAGMA wal_checkpoint(TRUNCATE)"_s, {}});
-        if (legacy) // the settings migration rewrites the file through a rollback journal
-            db->execute({u"PRAGMA journal_mode = DELETE"_s, {}});
+        // The file as it is, with its -wal when that holds anything: the copy opens like the file.
         const QString copy = datedName(settings.path, u"before-upgrade"_s);
-        if (!QFile::copy(settings.path, copy))
-            throw DbError(u"cannot copy %1 to %2; nothing was changed"_s.arg(settings.path, copy));
-        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (const QString& suffix : {QString(), u"-wal"_s}) {
+            const QString from = settings.path + suffix;
+            if (!suffix.isEmpty() && QFileInfo(from).size() == 0)
+                continue;
+            if (!QFile::copy(from, copy + suffix))
+                throw DbError(u"cannot copy %1 to %2; nothing was changed"_s.arg(from, copy + suffix));
+            QFile::setPermissions(copy + suffix, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         done.append(u"copied %1 to %2"_s.arg(settings.path, copy));
+        if (legacy) { // the settings migration rewrites the file through a rollback journal
+            db->execute({u"PRAGMA wal_checkpoint(TRUNCATE)"_s, {}});
+            db->execute({u"PRAGMA journal_mode = DELETE"_s, {}});
+        }
     }
     if (legacy) {
         sqlite3* raw = nullptr;

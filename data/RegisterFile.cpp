@@ -136,7 +136,12 @@ RegisterFile::Opened RegisterFile::open(const QString& path, const QStringList& 
             if (!missing.isEmpty())
                 refuse(u"数据库文件缺少本程序需要的数据表或列"_s, path, missing.join(u", "_s));
         }
-        const QStringList check = db.textColumn(u"PRAGMA quick_check"_s);
+        QStringList check;
+        try {
+            check = db.textColumn(u"PRAGMA quick_check"_s);
+        } catch (const DbError& e) { // a page that fails its authentication stops the check
+            check = {e.message()};
+        }
         if (check != QStringList{u"ok"_s})
             refuse(u"数据库文件已损坏(完整性检查未通过)"_s, path, check.mid(0, 3).join(u"; "_s),
                    DbError::Kind::Corrupt);

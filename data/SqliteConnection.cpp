@@ -243,6 +243,10 @@ void SqliteConnection::rollback() {
     run(QStringLiteral("ROLLBACK"), {});
 }
 
+void SqliteConnection::setBusyTimeout(int ms) {
+    sqlite3_busy_timeout(m_db, ms);
+}
+
 bool SqliteConnection::inTransaction() const {
     return sqlite3_get_autocommit(m_db) == 0;
 }

@@ -59,6 +59,8 @@ public:
     static void release(SqliteStatement& cached, sqlite3_stmt* stmt);
     [[noreturn]] void fail() const;
     sqlite3* handle() const { return m_db; }
+    // How long a write waits for another program holding the file (BusyTimeoutMs by default).
+    void setBusyTimeout(int ms);
     Cipher cipher() const { return m_cipher; }
 
 private:
