@@ -122,18 +122,18 @@ void Recordset::update() {
     const QString& table = requireTable();
     QStringList names;
     QList<Value> values;
+    names.reserve(m_pending.size());
+    values.reserve(m_pending.size());
     const QStringList& cols = columns();
-    // Columns in result order: the statement text is then the same for every row.
-    for (int i = 0; i < cols.size(); ++i) {
-        const auto it = m_pending.constFind(i);
-        if (it != m_pending.constEnd()) {
-            names.append(cols.at(i));
-            values.append(it.value());
-        }
+    // Columns in result order (the pending values are kept in it): the statement text is
+    // then the same for every row.
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        names.append(cols.at(it.key()));
+        values.append(it.value());
     }
     if (m_adding) {
         m_rowKey = m_db.insert(table, names, values);
-        m_row = QList<Value>(cols.size());
+        m_row.fill(Value(), cols.size()); // keeps the memory of the row before
         m_adding = false;
         m_eof = false;
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/PendingValues.h"
 
 #include <QHash>
 #include <QList>
@@ -58,7 +59,7 @@ private:
     Query m_query = Query::select(QString());
     QList<Value> m_row; // the current row once it was changed or added; else read from the cursor
     Value m_rowKey;
-    QHash<int, Value> m_pending;
+    PendingValues m_pending;
     bool m_bof = true;
     bool m_eof = true;
     bool m_atFirst = false;

@@ -116,8 +116,8 @@ sqlite3_stmt* SqliteConnection::acquire(SqliteStatement& cached) {
 }
 
 void SqliteConnection::release(SqliteStatement& cached, sqlite3_stmt* stmt) {
+    // Bindings stay: every use binds all of the statement's values again (see bind()).
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     if (cached.idle)
         sqlite3_finalize(stmt);
     else
@@ -193,7 +193,16 @@ std::unique_ptr<Cursor> SqliteConnection::open(const Query& query) {
 }
 
 Value SqliteConnection::insert(const QString& table, const QStringList& columns, const QList<Value>& values) {
-    if (!m_insert || table != m_insertTable || columns != m_insertColumns) {
+    // The recordset passes the result's own column names: usually the very same strings.
+    const auto same = [](const QStringList& a, const QStringList& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a.at(i).constData() != b.at(i).constData() && a.at(i) != b.at(i))
+                return false;
+        return true;
+    };
+    if (!m_insert || table != m_insertTable || !same(columns, m_insertColumns)) {
         QString sql;
         if (columns.isEmpty()) {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);

@@ -21,6 +21,28 @@ void SqliteStatement::readColumns(sqlite3_stmt* stmt, bool withRowKey) {
     columnsRead = true;
 }
 
+int SqliteStatement::find(const QString& name) const {
+    // A table's few columns are found faster by comparing than by hashing the name.
+    constexpr qsizetype kCompared = 24;
+    const qsizetype n = names.size();
+    if (n <= kCompared && index.size() == n) { // no name twice: the first match is the only one
+        for (qsizetype k = 0; k < n; ++k) {
+            const qsizetype i = (nextGuess + k) % n;
+            const QString& candidate = names.at(i);
+            if (candidate.size() == name.size() && (candidate.constData() == name.constData() || candidate == name)) {
+                nextGuess = i + 1;
+                return int(i);
+            }
+        }
+        return -1;
+    }
+    return index.value(name, -1);
+}
+
+int SqliteCursor::columnIndex(const QString& name) const {
+    return m_cached->find(name);
+}
+
 SqliteCursor::SqliteCursor(SqliteConnection& db, std::shared_ptr<SqliteStatement> cached, sqlite3_stmt* stmt,
                            bool withRowKey)
     : m_db(db), m_cached(std::move(cached)), m_stmt(stmt), m_offset(withRowKey ? 1 : 0) {}

@@ -23,10 +23,13 @@ struct SqliteStatement {
 
     // Reads the column names once (without the row key column).
     void readColumns(sqlite3_stmt* stmt, bool withRowKey);
+    // The index of the first column with the name, or -1.
+    int find(const QString& name) const;
 
     QString sql;
     sqlite3_stmt* idle = nullptr;
     bool columnsRead = false;
+    mutable qsizetype nextGuess = 0; // where the next name is looked for first: callers go in column order
     QStringList names;
     QHash<QString, int> index;
 };
@@ -41,7 +44,7 @@ public:
     SqliteCursor& operator=(const SqliteCursor&) = delete;
 
     const QStringList& columns() const override { return m_cached->names; }
-    int columnIndex(const QString& name) const override { return m_cached->index.value(name, -1); }
+    int columnIndex(const QString& name) const override;
     bool next() override;
     Value value(int column) const override;
     Value rowKey() const override;
