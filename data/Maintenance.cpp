@@ -132,10 +132,10 @@ bool init(const DatabaseSettings& settings) {
     KeyConfig config(requireConfig(settings));
     QString key = config.key();
     if (KeyConfig::isShippedKey(key))
-        throw DbError(u"the settings file %1 still holds the key every install once shipped with; "
-                      "move the existing register to a key of its own with `zorv-db rekey` "
-                      "(or remove the key line when there is no register yet), then run init again"_s.arg(
-                          config.path()));
+        throw DbError(
+            u"the settings file %1 still holds the key every install once shipped with; "
+            "move the existing register to a key of its own with `zorv-db rekey` "
+            "(or remove the key line when there is no register yet), then run init again"_s.arg(config.path()));
     bool wroteKey = false;
     if (key.isEmpty()) {
         if (QFileInfo::exists(settings.path))
@@ -204,8 +204,9 @@ QStringList upgrade(const DatabaseSettings& settings) {
             result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
         if (result != u"0"_s)
-            throw DbError(u"the engine could not move %1 to its current settings (answer %2: %3); the copy is kept"_s
-                              .arg(settings.path, result, QString::fromUtf8(sqlite3_errmsg(raw))));
+            throw DbError(
+                u"the engine could not move %1 to its current settings (answer %2: %3); the copy is kept"_s.arg(
+                    settings.path, result, QString::fromUtf8(sqlite3_errmsg(raw))));
         done.append(u"moved %1 to the engine's current settings"_s.arg(settings.path));
     }
     auto opened = RegisterFile::open(settings.path, {key}, RegisterFile::Purpose::Upgrade);

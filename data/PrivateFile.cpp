@@ -20,8 +20,8 @@ QString osError() {
 } // namespace
 
 QString writeAtomically(const QString& path, const QByteArray& bytes) {
-    const QString temp = QStringLiteral("%1.tmp-%2").arg(path).arg(QRandomGenerator::system()->generate(), 8, 16,
-                                                                    QLatin1Char('0'));
+    const QString temp =
+        QStringLiteral("%1.tmp-%2").arg(path).arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
     const QByteArray tempName = QFile::encodeName(temp);
     const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)

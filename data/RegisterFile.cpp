@@ -92,8 +92,7 @@ RegisterFile::Opened openWithKeys(const QString& path, const QStringList& keys) 
                     if (e.kind() == DbError::Kind::Corrupt)
                         refuse(u"数据库文件已损坏(可能不完整或被截断)"_s, path, e.message(), DbError::Kind::Corrupt);
                     if (e.kind() == DbError::Kind::Busy)
-                        refuse(u"数据库文件正被其他程序独占使用，请稍后再试"_s, path, e.message(),
-                               DbError::Kind::Busy);
+                        refuse(u"数据库文件正被其他程序独占使用，请稍后再试"_s, path, e.message(), DbError::Kind::Busy);
                     refuse(u"无法打开数据库文件"_s, path, e.message(), e.kind());
                 }
                 if (wrongKey.isEmpty())
@@ -121,8 +120,7 @@ RegisterFile::Opened RegisterFile::open(const QString& path, const QStringList& 
     const bool upgrading = purpose == Purpose::Upgrade;
     try {
         if (db.cipher() == SqliteConnection::Cipher::Legacy && !upgrading)
-            refuse(u"数据库文件使用旧版加密设置，请先运行 zorv-db upgrade 升级"_s, path,
-                   u"SQLCipher 3 settings"_s);
+            refuse(u"数据库文件使用旧版加密设置，请先运行 zorv-db upgrade 升级"_s, path, u"SQLCipher 3 settings"_s);
         const int version = db.schemaVersion();
         if (version > Schema::version())
             refuse(u"数据库文件的结构版本(%1)比本程序(%2)新，请使用新版程序"_s.arg(version).arg(Schema::version()),

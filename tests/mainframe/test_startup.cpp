@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -73,6 +74,7 @@ public:
     }
 
     CZORVApp& app() { return *m_app; }
+    QString configPath() const { return m_dir.filePath(u"zorv.conf"_s); }
     QString path() const { return m_path; }
 
 private:
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void failedConnectionEndsProgram_data();
     void failedConnectionEndsProgram();
     void startsMainWindow();
+    void warnsAboutExposedFiles();
 };
 
 void TestStartup::failedConnectionEndsProgram_data() {
@@ -138,13 +141,13 @@ void TestStartup::failedConnectionEndsProgram_data() {
     QTest::newRow("wrong key, picture") << Database::WrongKey << Picture::Valid
                                         << u"数据库密钥不正确，打不开数据库文件(请检查配置文件中的密钥)"_s
                                         << u"file is not a database"_s;
-    QTest::newRow("not a database, broken picture") << Database::NotADatabase << Picture::NotAPicture
-                                                    << u"文件不是本系统的数据库"_s << u"file is not a database"_s;
-    QTest::newRow("0 bytes") << Database::Empty << Picture::None
-                             << u"数据库文件是空的(0 字节)，不是本系统的数据库"_s << u"0 bytes"_s;
+    QTest::newRow("not a database, broken picture")
+        << Database::NotADatabase << Picture::NotAPicture << u"文件不是本系统的数据库"_s << u"file is not a database"_s;
+    QTest::newRow("0 bytes") << Database::Empty << Picture::None << u"数据库文件是空的(0 字节)，不是本系统的数据库"_s
+                             << u"0 bytes"_s;
     QTest::newRow("old layout") << Database::OldLayout << Picture::None
-                                << u"数据库文件的结构版本(0)过旧，本程序需要版本 %1，请先运行 zorv-db upgrade 升级"_s.arg(
-                                       zorv::Schema::version())
+                                << u"数据库文件的结构版本(0)过旧，本程序需要版本 %1，请先运行 zorv-db upgrade 升级"_s
+                                       .arg(zorv::Schema::version())
                                 << u"user_version 0"_s;
 }
 
@@ -157,7 +160,8 @@ void TestStartup::failedConnectionEndsProgram() {
     MessageBoxAnswerer answerer;
     StartupRun run(picture, database);
     const QByteArray before = QFile::exists(run.path()) ? readFile(run.path()) : QByteArray();
-    const QString message = u"连接数据库失败!\r\n错误信息:%1"_s.arg(zorv::RegisterFile::refusal(cause, run.path(), detail));
+    const QString message =
+        u"连接数据库失败!\r\n错误信息:%1"_s.arg(zorv::RegisterFile::refusal(cause, run.path(), detail));
     SplashSeen splash;
     watchSplash(splash);
     QElapsedTimer clock;
@@ -209,6 +213,21 @@ void TestStartup::startsMainWindow() {
         if (widget->objectName() == u"CLoginDialog"_s)
             QVERIFY(!widget->isVisible());
     }
+}
+
+void TestStartup::warnsAboutExposedFiles() {
+    MessageBoxAnswerer answerer;
+    StartupRun run(Picture::None, Database::Good);
+    QVERIFY(QFile::setPermissions(run.configPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadOther));
+
+    QVERIFY(run.app().InitInstance());
+
+    // The program runs, and says which file others can read.
+    QVERIFY(run.app().GetMainWnd()->isVisible());
+    QCOMPARE(answerer.texts(),
+             QStringList{u"警告：以下文件其他用户也能读取，请把权限改为只有本账户可以读写(chmod 600)：\n%1"_s.arg(
+                 QFileInfo(run.configPath()).absoluteFilePath())});
 }
 
 int runStartupTests(int argc, char** argv) {

@@ -11,8 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-Register::Register()
-    : m_config(m_dir.filePath(u"zorv.conf"_s)), m_path(m_dir.filePath(u"JsbDb.db"_s)) {
+Register::Register() : m_config(m_dir.filePath(u"zorv.conf"_s)), m_path(m_dir.filePath(u"JsbDb.db"_s)) {
     writeFile(m_config, "[database]\n");
     zorv::Maintenance::init(settings());
 }

@@ -31,13 +31,12 @@ struct Crash {};
 QStringList dump(SqliteConnection& db) {
     QStringList out;
     for (const Schema::Table& t : Schema::tables())
-        out += db.textColumn(u"SELECT '%1:' || quote(rowid) || ',' || %2 FROM %1 ORDER BY rowid"_s.arg(
-            t.name, [&t] {
-                QStringList cols;
-                for (const auto& c : t.columns)
-                    cols.append(u"quote(%1)"_s.arg(c.name));
-                return cols.join(u" || ',' || "_s);
-            }()));
+        out += db.textColumn(u"SELECT '%1:' || quote(rowid) || ',' || %2 FROM %1 ORDER BY rowid"_s.arg(t.name, [&t] {
+            QStringList cols;
+            for (const auto& c : t.columns)
+                cols.append(u"quote(%1)"_s.arg(c.name));
+            return cols.join(u" || ',' || "_s);
+        }()));
     return out;
 }
 

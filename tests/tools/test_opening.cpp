@@ -48,8 +48,7 @@ void makeLegacyFile(const QString& path, const QString& key) {
     sql += {u"PRAGMA user_version = 1"_s,
             u"INSERT INTO NumRoom (栋号, 房间号码, 可住人数, 入住人数, 空缺人数) VALUES ('1', '101', 4, 0, 4)"_s};
     for (const QString& s : sql)
-        QVERIFY2(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK,
-                 sqlite3_errmsg(db));
+        QVERIFY2(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
     sqlite3_close(db);
 }
 
@@ -71,14 +70,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("detail"); // empty: whatever the engine says
         QTest::newRow("missing") << Fault::Missing << u"找不到数据库文件"_s << u"No such file or directory"_s;
-        QTest::newRow("0 bytes") << Fault::Empty << u"数据库文件是空的(0 字节)，不是本系统的数据库"_s
-                                 << u"0 bytes"_s;
+        QTest::newRow("0 bytes") << Fault::Empty << u"数据库文件是空的(0 字节)，不是本系统的数据库"_s << u"0 bytes"_s;
         QTest::newRow("not a database") << Fault::NotADatabase << u"文件不是本系统的数据库"_s
                                         << u"file is not a database"_s;
         QTest::newRow("not encrypted") << Fault::PlainSqlite << u"数据库文件没有加密，不是本系统的数据库"_s
                                        << u"plain SQLite file"_s;
-        QTest::newRow("wrong key") << Fault::WrongKey
-                                   << u"数据库密钥不正确，打不开数据库文件(请检查配置文件中的密钥)"_s
+        QTest::newRow("wrong key") << Fault::WrongKey << u"数据库密钥不正确，打不开数据库文件(请检查配置文件中的密钥)"_s
                                    << u"file is not a database"_s;
         QTest::newRow("truncated") << Fault::Truncated << u"数据库文件已损坏(可能不完整或被截断)"_s << QString();
         QTest::newRow("damaged page") << Fault::DamagedPage << u"数据库文件已损坏(完整性检查未通过)"_s << QString();
@@ -91,12 +88,11 @@ private Q_SLOTS:
             << u"数据库文件的结构版本(0)过旧，本程序需要版本 %1，请先运行 zorv-db upgrade 升级"_s.arg(Schema::version())
             << u"user_version 0"_s;
         QTest::newRow("newer layout version")
-            << Fault::NewerVersion
-            << u"数据库文件的结构版本(99)比本程序(%1)新，请使用新版程序"_s.arg(Schema::version())
+            << Fault::NewerVersion << u"数据库文件的结构版本(99)比本程序(%1)新，请使用新版程序"_s.arg(Schema::version())
             << u"user_version 99"_s;
-        QTest::newRow("old engine settings") << Fault::OldSettings
-                                             << u"数据库文件使用旧版加密设置，请先运行 zorv-db upgrade 升级"_s
-                                             << u"SQLCipher 3 settings"_s;
+        QTest::newRow("old engine settings")
+            << Fault::OldSettings << u"数据库文件使用旧版加密设置，请先运行 zorv-db upgrade 升级"_s
+            << u"SQLCipher 3 settings"_s;
     }
     void faultRefusedUntouched() {
         QFETCH(Fault, fault);
@@ -166,8 +162,7 @@ private Q_SLOTS:
             QFAIL("the file was opened");
         } catch (const DbError& e) {
             if (detail.isEmpty())
-                QVERIFY2(e.message().startsWith(head) && e.message().size() > head.size() + 1,
-                         qPrintable(e.message()));
+                QVERIFY2(e.message().startsWith(head) && e.message().size() > head.size() + 1, qPrintable(e.message()));
             else
                 QCOMPARE(e.message(), RegisterFile::refusal(cause, path, detail));
         }
@@ -223,8 +218,8 @@ private Q_SLOTS:
         QProcessEnvironment env;
         env.insert(u"ZORV_CONFIG"_s, r.configPath());
         const auto settings = DatabaseSettings::resolve({u"zorv"_s, u"--db"_s, path}, env);
-        const QString cause = folder ? u"数据库文件所在的文件夹是只读的，无法保存数据"_s
-                                     : u"数据库文件是只读的，无法保存数据"_s;
+        const QString cause =
+            folder ? u"数据库文件所在的文件夹是只读的，无法保存数据"_s : u"数据库文件是只读的，无法保存数据"_s;
         try {
             RegisterFile::open(settings);
             QFAIL("a read-only register was opened");
@@ -241,8 +236,7 @@ private Q_SLOTS:
             p.waitForFinished();
         }
         if (!isRoot())
-            QFile::setPermissions(r.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner);
+            QFile::setPermissions(r.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void createdOwnerOnly() {
@@ -250,8 +244,8 @@ private Q_SLOTS:
         const QString config = dir.filePath(u"zorv.conf"_s);
         const QString path = dir.filePath(u"JsbDb.db"_s);
         writeFile(config, "# settings\n[other]\nx=1\n[database]\n");
-        QVERIFY(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
         const ToolRun run = runTool({u"init"_s, u"--db"_s, path}, config);
         QCOMPARE(run.exitCode, 0);
         // A random raw key of the install's own, written owner-only; other lines kept.
@@ -293,15 +287,15 @@ private Q_SLOTS:
         Register r;
         auto settings = r.settings();
         QVERIFY(RegisterFile::warnings(settings).isEmpty());
-        QVERIFY(QFile::setPermissions(r.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ReadGroup));
-        QVERIFY(QFile::setPermissions(r.configPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                          QFileDevice::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(r.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        QVERIFY(QFile::setPermissions(r.configPath(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
         const QStringList shown = RegisterFile::warnings(settings);
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first(), u"警告：以下文件其他用户也能读取，请把权限改为只有本账户可以读写(chmod 600)：\n%1\n%2"_s.arg(
-                                    QFileInfo(r.path()).absoluteFilePath(),
-                                    QFileInfo(r.configPath()).absoluteFilePath()));
+        QCOMPARE(shown.first(),
+                 u"警告：以下文件其他用户也能读取，请把权限改为只有本账户可以读写(chmod 600)：\n%1\n%2"_s.arg(
+                     QFileInfo(r.path()).absoluteFilePath(), QFileInfo(r.configPath()).absoluteFilePath()));
         // The key every install once shipped with is recognised (it is no literal in the program).
         settings.key = u"山川湖海日月星辰风云"_s;
         QVERIFY(RegisterFile::warnings(settings).first().startsWith(u"警告：数据库密钥仍是随软件发布的公开密钥"_s));
@@ -321,15 +315,16 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(r.path()));
             makeLegacyFile(r.path(), r.key());
         } else {
-            runSql(r, u"INSERT INTO NumRoom (栋号, 房间号码, 可住人数, 入住人数, 空缺人数) VALUES ('1', '101', 4, 0, 4)"_s);
+            runSql(
+                r,
+                u"INSERT INTO NumRoom (栋号, 房间号码, 可住人数, 入住人数, 空缺人数) VALUES ('1', '101', 4, 0, 4)"_s);
             runSql(r, u"PRAGMA user_version = 0"_s);
         }
         const QByteArray before = readFile(r.path());
         const ToolRun run = runTool({u"upgrade"_s, u"--db"_s, r.path()}, r.configPath());
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         // The copy taken first is the file as it was.
-        const QStringList copies =
-            QDir(r.folder()).entryList({u"JsbDb.db.before-upgrade-*"_s}, QDir::Files);
+        const QStringList copies = QDir(r.folder()).entryList({u"JsbDb.db.before-upgrade-*"_s}, QDir::Files);
         QCOMPARE(copies.size(), 1);
         QCOMPARE(readFile(QDir(r.folder()).filePath(copies.first())), before);
         QCOMPARE(permissions(QDir(r.folder()).filePath(copies.first())), 0600u);
