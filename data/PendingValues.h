@@ -2,6 +2,8 @@
 
 #include "data/Value.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <vector>
 
@@ -41,6 +43,16 @@ public:
     const_iterator constFind(int column) const {
         const auto it = lower(column);
         return it != m_entries.cend() && it->column == column ? const_iterator(it) : cend();
+    }
+    // Appends the values, in column order, to `out`; the entries keep their columns only.
+    void moveValuesTo(QList<Value>& out) {
+        for (Entry& e : m_entries)
+            out.append(std::move(e.cell));
+    }
+    // Undoes moveValuesTo() (the values not stored after all).
+    void takeValuesBack(QList<Value>& from) {
+        for (qsizetype i = 0; i < qsizetype(m_entries.size()) && i < from.size(); ++i)
+            m_entries[size_t(i)].cell = std::move(from[i]);
     }
     void insert(int column, const Value& value) {
         // Columns usually come in order: appending is the common case.

@@ -60,6 +60,9 @@ private:
     QList<Value> m_row; // the current row once it was changed or added; else read from the cursor
     Value m_rowKey;
     PendingValues m_pending;
+    QList<int> m_writtenColumns; // the columns of the last row written, and their names
+    QStringList m_writtenNames;
+    QList<Value> m_writtenValues;
     bool m_bof = true;
     bool m_eof = true;
     bool m_atFirst = false;
