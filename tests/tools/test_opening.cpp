@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -188,6 +191,15 @@ private Q_SLOTS:
         QString path = r.path();
         std::unique_ptr<ReadOnlyMount> folderMount;
         std::unique_ptr<ReadOnlyMount> fileMount;
+        // Unmounted first, whatever way the test ends: it sits inside the folder mount.
+        std::optional<QString> fileOverFolder;
+        const auto unmountFile = qScopeGuard([&fileOverFolder] {
+            if (fileOverFolder) {
+                QProcess p;
+                p.start(u"umount"_s, {*fileOverFolder});
+                p.waitForFinished();
+            }
+        });
         if (isRoot()) {
             // Permission bits do not stop root: mount the register again, read-only.
             if (folder) {
@@ -199,6 +211,7 @@ private Q_SLOTS:
                     p.start(u"mount"_s, {u"--bind"_s, r.path(), path});
                     if (!p.waitForFinished() || p.exitCode() != 0)
                         QSKIP("cannot bind-mount the file over the read-only folder");
+                    fileOverFolder.emplace(path);
                 }
             } else {
                 const QString target = QDir(view.path()).filePath(u"JsbDb.db"_s);
@@ -230,11 +243,6 @@ private Q_SLOTS:
         }
         QCOMPARE(readFile(path), before);
         QVERIFY(!QFile::exists(path + u"-wal"_s));
-        if (isRoot() && folder) {
-            QProcess p;
-            p.start(u"umount"_s, {path});
-            p.waitForFinished();
-        }
         if (!isRoot())
             QFile::setPermissions(r.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
