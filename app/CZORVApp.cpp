@@ -5,11 +5,12 @@
 #include "art/Artwork.h"
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
-#include "data/SqliteConnection.h"
+#include "data/RegisterFile.h"
 #include "ui/common/MessageBox.h"
 #include "ui/mainframe/CMainFrame.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFont>
 #include <QIcon>
@@ -32,17 +33,32 @@ bool CZORVApp::InitInstance() {
     font.setPixelSize(12);
     QApplication::setFont(font);
 
-    ShowStartupPicture();
-    if (!OpenDatabase())
-        return false;
+    // The file is opened and the hidden main window built while the picture shows, so
+    // the main window appears as soon as the picture's time is over.
+    CSplashWnd splash(QString::fromUtf16(StartupPicture));
+    splash.Show();
+    QElapsedTimer shown;
+    shown.start();
+    QString failure;
+    QStringList warnings;
+    if (OpenDatabase(failure, warnings)) {
+        m_pDoc = std::make_unique<CZORVDoc>();
+        m_pMainWnd = std::make_unique<CMainFrame>(*m_pConnection);
+        m_pMainWnd->setWindowTitle(u"禾岫宿舍管理系统V2.8"_s);
+        // Cover the screen first: without a window manager there is nobody to maximise it.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            m_pMainWnd->setGeometry(screen->availableGeometry());
+    }
+    WaitForPicture(shown.elapsed());
+    splash.Destroy();
 
-    m_pDoc = std::make_unique<CZORVDoc>();
-    m_pMainWnd = std::make_unique<CMainFrame>(*m_pConnection);
-    m_pMainWnd->setWindowTitle(u"禾岫宿舍管理系统V2.8"_s);
-    // Cover the screen first: without a window manager there is nobody to maximise it.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_pMainWnd->setGeometry(screen->availableGeometry());
+    if (!m_pMainWnd) {
+        zorv::AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(failure), zorv::MB_OK);
+        return false;
+    }
     m_pMainWnd->showMaximized();
+    for (const QString& warning : std::as_const(warnings))
+        zorv::AfxMessageBox(warning, zorv::MB_OK);
     return true;
 }
 
@@ -52,27 +68,28 @@ int CZORVApp::Run() {
     return QApplication::exec();
 }
 
-void CZORVApp::ShowStartupPicture() const {
-    CSplashWnd splash(QString::fromUtf16(StartupPicture));
-    splash.Show();
+void CZORVApp::WaitForPicture(qint64 elapsedMs) {
     // The wait takes place with or without a picture. Only painting is done meanwhile:
     // the user's input waits until start-up is over.
+    const qint64 left = StartupPictureMs - elapsedMs;
+    if (left <= 0)
+        return;
     QEventLoop wait;
-    QTimer::singleShot(StartupPictureMs, Qt::PreciseTimer, &wait, &QEventLoop::quit);
+    QTimer::singleShot(int(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
-    splash.Destroy();
 }
 
-bool CZORVApp::OpenDatabase() {
+bool CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
     const auto settings =
         zorv::DatabaseSettings::resolve(m_options.arguments, m_options.environment, m_options.programDir);
     try {
         if (!settings.ok())
             throw zorv::DbError(settings.error);
-        m_pConnection = zorv::SqliteConnection::open(settings.path, settings.key);
+        m_pConnection = zorv::RegisterFile::open(settings).connection;
+        warnings = zorv::RegisterFile::warnings(settings);
         return true;
     } catch (const zorv::DbError& error) {
-        zorv::AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(error.message()), zorv::MB_OK);
+        failure = error.message();
         return false;
     }
 }

@@ -46,8 +46,9 @@ public:
     std::unique_ptr<zorv::Connection> m_pConnection;
 
 private:
-    void ShowStartupPicture() const;
-    bool OpenDatabase();
+    static void WaitForPicture(qint64 elapsedMs);
+    // False with the reason when the register cannot be used; else the warnings to show.
+    bool OpenDatabase(QString& failure, QStringList& warnings);
 
     Options m_options;
     CLoginDialog m_dlgLogin; // kept, never shown: there is no login

@@ -1,8 +1,24 @@
 #include "bench/BenchDatabase.h"
 
+#include "data/KeyConfig.h"
 #include "data/Transaction.h"
 
+#include <QApplication>
+
 using namespace Qt::StringLiterals;
+
+QApplication& benchApp() {
+    static int argc = 1;
+    static char name[] = "zorv-bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+QString BenchDatabase::key() {
+    static const QString key = zorv::KeyConfig::generateKey();
+    return key;
+}
 
 BenchDatabase& BenchDatabase::instance() {
     static BenchDatabase db;

@@ -6,11 +6,17 @@
 
 #include <memory>
 
+class QApplication;
+
+// The one application object of the benchmark program (made on first use).
+QApplication& benchApp();
+
 // An encrypted register with `residents` rows in StudentInfo, shared by the benchmarks.
 class BenchDatabase {
 public:
     static constexpr int kResidents = 100'000;
-    static QString key() { return QStringLiteral("bench-key"); }
+    // A raw key made for the run, as `zorv-db init` makes them.
+    static QString key();
     static BenchDatabase& instance();
 
     zorv::SqliteConnection& connection() { return *m_db; }

@@ -18,14 +18,6 @@ const QStringList kColumns = {u"学号"_s,     u"姓名"_s,     u"性别"_s,    
                               u"班级"_s,     u"所属学院"_s, u"联系电话"_s, u"入住日期"_s, u"栋号"_s,
                               u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s};
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "zorv-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
-
 // The same walk without the list, to tell the two costs apart.
 void BM_WalkResult(benchmark::State& state) {
     auto& db = BenchDatabase::instance();
@@ -44,7 +36,7 @@ void BM_WalkResult(benchmark::State& state) {
 BENCHMARK(BM_WalkResult)->Unit(benchmark::kMillisecond);
 
 void BM_FillList(benchmark::State& state) {
-    app();
+    benchApp();
     auto& db = BenchDatabase::instance();
     zorv::ResultList list(nullptr, u"1014"_s);
     for (const QString& c : kColumns)

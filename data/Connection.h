@@ -28,6 +28,13 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+
+    // The numbered version of the register's layout stored in the file (0 in a file
+    // that never had one); written by the schema upgrades inside their transaction.
+    virtual int schemaVersion() = 0;
+    virtual void setSchemaVersion(int version) = 0;
+    // The column names of a table, empty when there is no such table.
+    virtual QStringList tableColumns(const QString& table) = 0;
 };
 
 } // namespace zorv

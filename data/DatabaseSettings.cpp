@@ -1,8 +1,9 @@
 #include "data/DatabaseSettings.h"
 
+#include "data/KeyConfig.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace zorv {
 
@@ -13,7 +14,7 @@ DatabaseSettings DatabaseSettings::resolve(const QStringList& arguments, const Q
     const qsizetype at = arguments.indexOf(QStringLiteral("--db"));
     if (at >= 0) {
         if (at + 1 >= arguments.size()) {
-            s.error = QStringLiteral("--db needs a file name");
+            s.error = QStringLiteral("--db 后面缺少数据库文件名");
             return s;
         }
         s.path = arguments.at(at + 1);
@@ -24,15 +25,17 @@ DatabaseSettings DatabaseSettings::resolve(const QStringList& arguments, const Q
     QString config = env.value(QStringLiteral("ZORV_CONFIG"));
     if (config.isEmpty() && !programDir.isEmpty())
         config = QDir(programDir).filePath(QStringLiteral("zorv.conf"));
+    s.configPath = config;
     if (config.isEmpty() || !QFileInfo(config).isFile()) {
-        s.error = QStringLiteral("no settings file with the database key (looked for %1)")
+        s.error = QStringLiteral("找不到存放数据库密钥的配置文件：%1")
                       .arg(config.isEmpty() ? QStringLiteral("zorv.conf") : config);
         return s;
     }
-    const QSettings file(config, QSettings::IniFormat);
-    s.key = file.value(QStringLiteral("database/key")).toString();
+    const KeyConfig file(config);
+    s.key = file.key();
+    s.pendingKey = file.pendingKey();
     if (s.key.isEmpty())
-        s.error = QStringLiteral("the settings file %1 holds no database key").arg(config);
+        s.error = QStringLiteral("配置文件中没有数据库密钥(新的数据库请先运行 zorv-db init)：%1").arg(config);
     return s;
 }
 

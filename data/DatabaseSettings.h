@@ -13,7 +13,9 @@ namespace zorv {
 struct DatabaseSettings {
     QString path;
     QString key;
-    QString error; // why the settings are unusable; empty when they are fine
+    QString pendingKey; // a key a rekey was moving to when it stopped (see KeyConfig)
+    QString configPath; // the settings file, when one was named or found
+    QString error;      // why the settings are unusable; empty when they are fine
 
     bool ok() const { return error.isEmpty(); }
 

@@ -23,6 +23,8 @@ void Recordset::open(const Query& query) {
 
 void Recordset::close() {
     m_cursor.reset();
+    m_writtenColumns.clear();
+    m_writtenNames.clear();
     m_row.clear();
     m_pending.clear();
     m_rowKey = Value();
@@ -124,32 +126,47 @@ void Recordset::addNew() {
 void Recordset::update() {
     requireRow();
     const QString& table = requireTable();
-    QStringList names;
-    QList<Value> values;
+    QList<Value>& values = m_writtenValues;
+    values.clear(); // keeps its memory for the next row
     const QStringList& cols = columns();
-    // Columns in result order: the statement text is then the same for every row.
-    for (int i = 0; i < cols.size(); ++i) {
-        const auto it = m_pending.constFind(i);
-        if (it != m_pending.constEnd()) {
-            names.append(cols.at(i));
-            values.append(it.value());
+    // Columns in result order (the pending values are kept in it): the statement text is
+    // then the same for every row. The names of the last row written are used again.
+    bool sameColumns = m_writtenColumns.size() == m_pending.size();
+    qsizetype k = 0;
+    for (auto it = m_pending.cbegin(); sameColumns && it != m_pending.cend(); ++it, ++k)
+        sameColumns = m_writtenColumns.at(k) == it.key();
+    if (!sameColumns) {
+        m_writtenColumns.clear();
+        m_writtenNames.clear();
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            m_writtenColumns.append(it.key());
+            m_writtenNames.append(cols.at(it.key()));
         }
+    }
+    const QStringList& names = m_writtenNames;
+    m_pending.moveValuesTo(values);
+    try {
+        if (m_adding)
+            m_rowKey = m_db.insert(table, names, values);
+        else
+            m_db.updateRow(table, m_rowKey, names, values);
+    } catch (...) {
+        m_pending.takeValuesBack(values); // nothing was stored: the row still holds what was written
+        throw;
     }
     if (m_adding) {
-        m_rowKey = m_db.insert(table, names, values);
-        m_row = QList<Value>(cols.size());
+        m_row.fill(Value(), cols.size()); // keeps the memory of the row before
         m_adding = false;
         m_eof = false;
-    } else {
-        m_db.updateRow(table, m_rowKey, names, values);
-        if (m_row.isEmpty()) {
-            m_row.reserve(cols.size());
-            for (int i = 0; i < cols.size(); ++i)
-                m_row.append(m_cursor->value(i));
-        }
+    } else if (m_row.isEmpty()) {
+        m_row.reserve(cols.size());
+        for (int i = 0; i < cols.size(); ++i)
+            m_row.append(m_cursor->value(i));
     }
+    // The stored values become the row's, in the same order as written.
+    k = 0;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        m_row[it.key()] = it.value();
+        m_row[it.key()] = std::move(values[k++]);
     m_pending.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/PendingValues.h"
 #include "data/Row.h"
 
 #include <QHash>
@@ -72,7 +73,10 @@ private:
     Query m_query = Query::select(QString());
     QList<Value> m_row; // the current row once it was changed or added; else read from the cursor
     Value m_rowKey;
-    QHash<int, Value> m_pending;
+    PendingValues m_pending;
+    QList<int> m_writtenColumns; // the columns of the last row written, and their names
+    QStringList m_writtenNames;
+    QList<Value> m_writtenValues;
     bool m_bof = true;
     bool m_eof = true;
     bool m_atFirst = false;

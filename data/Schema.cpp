@@ -89,23 +89,55 @@ QStringList Schema::statements() {
         QStringList cols;
         for (const Column& c : t.columns)
             cols.append(c.name + QLatin1Char(' ') + c.type);
-        out.append(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
+        out.append(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
     }
     int n = 0;
     for (const Index& ix : kIndexes) {
         const QString table = QString::fromUtf16(ix.table);
-        out.append(QStringLiteral("CREATE %1INDEX ix_%2_%3 ON %2 (%4)")
+        out.append(QStringLiteral("CREATE %1INDEX IF NOT EXISTS ix_%2_%3 ON %2 (%4)")
                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), table, QString::number(++n),
                             QString::fromUtf16(ix.columns)));
     }
     return out;
 }
 
+int Schema::version() {
+    return upgrades().isEmpty() ? 0 : upgrades().constLast().version;
+}
+
+int Schema::upgrade(Connection& db) {
+    int done = 0;
+    for (const Upgrade& step : upgrades()) {
+        Transaction tx(db);
+        // Read inside the write transaction: two upgraders cannot both run a step.
+        if (db.schemaVersion() >= step.version)
+            continue;
+        for (const QString& sql : step.statements)
+            db.execute({sql, {}});
+        db.setSchemaVersion(step.version);
+        tx.commit();
+        ++done;
+    }
+    return done;
+}
+
 void Schema::create(Connection& db) {
-    Transaction tx(db);
-    for (const QString& sql : statements())
-        db.execute({sql, {}});
-    tx.commit();
+    upgrade(db);
+}
+
+QStringList Schema::missing(Connection& db) {
+    QStringList out;
+    for (const Table& t : tables()) {
+        const QStringList have = db.tableColumns(t.name);
+        if (have.isEmpty()) {
+            out.append(t.name);
+            continue;
+        }
+        for (const Column& c : t.columns)
+            if (!have.contains(c.name))
+                out.append(t.name + QLatin1Char('.') + c.name);
+    }
+    return out;
 }
 
 } // namespace zorv

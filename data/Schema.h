@@ -8,7 +8,8 @@ namespace zorv {
 
 class Connection;
 
-// The twelve tables of the register, with their indexes.
+// The tables of the register, with their indexes, and the numbered upgrades that
+// bring a file's layout to the version this program needs.
 class Schema {
 public:
     struct Column {
@@ -19,12 +20,29 @@ public:
         QString name;
         QList<Column> columns;
     };
+    // Brings a file from version `version - 1` to `version`; runs in one transaction.
+    struct Upgrade {
+        int version;
+        QStringList statements;
+    };
 
     static const QList<Table>& tables();
-    // CREATE TABLE and CREATE INDEX statements, in order.
+    // CREATE TABLE and CREATE INDEX statements of the twelve tables, in order; they
+    // leave what exists as it is.
     static QStringList statements();
-    // Creates every table and index inside one transaction.
+    // Every upgrade, in order of version (see SchemaUpgrades.cpp).
+    static const QList<Upgrade>& upgrades();
+    // The version this program needs: that of the last upgrade.
+    static int version();
+
+    // Runs the upgrades above the file's version, each one in its own transaction
+    // that also records its version. Returns how many ran.
+    static int upgrade(Connection& db);
+    // Creates every table and index of a new file (all upgrades from version 0).
     static void create(Connection& db);
+    // "Table" or "Table.column" for each table and column the program needs and the
+    // file lacks.
+    static QStringList missing(Connection& db);
 };
 
 } // namespace zorv

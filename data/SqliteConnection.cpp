@@ -4,68 +4,109 @@
 #include "data/Schema.h"
 #include "data/SqliteCursor.h"
 
-#include <QFileInfo>
+#include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace zorv {
 
 namespace {
 constexpr qsizetype kCacheLimit = 128;
 
-QString engineMessage(sqlite3* db) {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+DbError::Kind kindOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError::Kind::Busy;
+    case SQLITE_READONLY:
+        return DbError::Kind::ReadOnly;
+    case SQLITE_FULL:
+        return DbError::Kind::Full;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DbError::Kind::Corrupt;
+    default:
+        return DbError::Kind::Other;
+    }
 }
 } // namespace
 
-SqliteConnection::SqliteConnection(sqlite3* db) : m_db(db) {}
+SqliteConnection::SqliteConnection(sqlite3* db, Cipher cipher) : m_db(db), m_cipher(cipher) {}
 
 SqliteConnection::~SqliteConnection() {
-    for (sqlite3_stmt* stmt : std::as_const(m_cache))
-        sqlite3_finalize(stmt);
+    m_insert.reset();
+    m_cache.clear();
     sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::openHandle(const QString& path, const QString& key, int flags) {
+std::unique_ptr<SqliteConnection> SqliteConnection::openHandle(const QString& path, const QString& key, int flags,
+                                                               Cipher cipher) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     // From here the handle is owned, whatever happens next.
-    std::unique_ptr<SqliteConnection> db(new SqliteConnection(raw));
+    std::unique_ptr<SqliteConnection> db(new SqliteConnection(raw, cipher));
     if (rc != SQLITE_OK)
         db->fail();
+    // Before anything reads: a writer elsewhere is waited for from the first read on.
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
+    // A raw key x'<hex>' is used as it is; any other text goes through key derivation.
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(raw, k.constData(), static_cast<int>(k.size())) != SQLITE_OK)
         db->fail();
-    // A no-op on SQLCipher 3; lets SQLCipher 4 read the same file.
-    db->run(QStringLiteral("PRAGMA cipher_compatibility = 3"), {});
+    if (cipher == Cipher::Legacy)
+        db->run(QStringLiteral("PRAGMA cipher_compatibility = 3"), {});
     // The first read proves the key: a wrong one fails here.
     db->run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
-    db->run(QStringLiteral("PRAGMA foreign_keys = ON"), {});
-    db->run(QStringLiteral("PRAGMA journal_mode = WAL"), {});
-    sqlite3_busy_timeout(raw, 5000);
     return db;
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, const QString& key) {
-    return openHandle(path, key, SQLITE_OPEN_READWRITE);
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, const QString& key, Cipher cipher) {
+    return openHandle(path, key, SQLITE_OPEN_READWRITE, cipher);
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::create(const QString& path, const QString& key) {
-    if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("%1 already exists; it is left as it is").arg(path));
-    auto db = openHandle(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Made owner-only before the engine opens it: the engine gives -wal and -shm the
+    // database file's permissions.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw DbError(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                      errno == ENOSPC ? DbError::Kind::Full : DbError::Kind::Other);
+    ::close(fd);
+    auto db = openHandle(path, key, SQLITE_OPEN_READWRITE, Cipher::Current);
+    db->configure();
     Schema::create(*db);
     return db;
 }
 
-void SqliteConnection::fail() const {
-    throw DbError(engineMessage(m_db));
+void SqliteConnection::configure() {
+    run(QStringLiteral("PRAGMA foreign_keys = ON"), {});
+    run(QStringLiteral("PRAGMA journal_mode = WAL"), {});
 }
 
-sqlite3_stmt* SqliteConnection::acquire(const QString& sql) {
-    if (sqlite3_stmt* cached = m_cache.take(sql))
-        return cached;
-    const QByteArray text = sql.toUtf8();
+void SqliteConnection::fail() const {
+    if (!m_db)
+        throw DbError(QStringLiteral("out of memory"));
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), kindOf(sqlite3_extended_errcode(m_db)));
+}
+
+std::shared_ptr<SqliteStatement> SqliteConnection::statement(const QString& sql) {
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return it.value();
+    if (m_cache.size() >= kCacheLimit)
+        m_cache.clear(); // statements still borrowed stay with their cursors
+    return m_cache.insert(sql, std::make_shared<SqliteStatement>(sql)).value();
+}
+
+sqlite3_stmt* SqliteConnection::acquire(SqliteStatement& cached) {
+    if (sqlite3_stmt* idle = std::exchange(cached.idle, nullptr))
+        return idle;
+    const QByteArray text = cached.sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
@@ -74,26 +115,13 @@ sqlite3_stmt* SqliteConnection::acquire(const QString& sql) {
     return stmt;
 }
 
-void SqliteConnection::release(const QString& sql, sqlite3_stmt* stmt) {
+void SqliteConnection::release(SqliteStatement& cached, sqlite3_stmt* stmt) {
+    // Bindings stay: every use binds all of the statement's values again (see bind()).
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (m_cache.contains(sql) || m_cache.size() >= kCacheLimit)
+    if (cached.idle)
         sqlite3_finalize(stmt);
     else
-        m_cache.insert(sql, stmt);
-}
-
-std::shared_ptr<const SqliteColumns> SqliteConnection::columnsOf(const QString& sql, sqlite3_stmt* stmt,
-                                                                 bool withRowKey) {
-    auto& columns = m_columns[sql];
-    if (!columns) {
-        if (m_columns.size() > kCacheLimit) {
-            m_columns.clear();
-            return columnsOf(sql, stmt, withRowKey);
-        }
-        columns = SqliteCursor::readColumns(stmt, withRowKey);
-    }
-    return columns;
+        cached.idle = stmt;
 }
 
 void SqliteConnection::bind(sqlite3_stmt* stmt, const QList<Value>& values) const {
@@ -119,8 +147,8 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const QList<Value>& values) cons
     }
 }
 
-void SqliteConnection::run(const QString& sql, const QList<Value>& values) {
-    sqlite3_stmt* stmt = acquire(sql);
+void SqliteConnection::run(SqliteStatement& cached, const QList<Value>& values) {
+    sqlite3_stmt* stmt = acquire(cached);
     try {
         bind(stmt, values);
         int rc;
@@ -129,39 +157,66 @@ void SqliteConnection::run(const QString& sql, const QList<Value>& values) {
         if (rc != SQLITE_DONE)
             fail();
     } catch (...) {
-        release(sql, stmt);
+        release(cached, stmt);
         throw;
     }
-    release(sql, stmt);
+    release(cached, stmt);
+}
+
+void SqliteConnection::run(const QString& sql, const QList<Value>& values) {
+    const auto cached = statement(sql);
+    run(*cached, values);
 }
 
 std::unique_ptr<Cursor> SqliteConnection::open(const Query& query) {
-    Statement s = query.statement();
-    const bool writable = !query.writableTable().isEmpty();
-    if (writable) // the row's identity travels in front of its columns
-        s.sql.replace(0, int(sizeof("select *")) - 1, QStringLiteral("select rowid, *"));
-    sqlite3_stmt* stmt = acquire(s.sql);
+    const QString& table = query.writableTable();
+    const bool writable = !table.isEmpty();
+    QString sql;
+    if (writable) { // the row's identity travels in front of its columns
+        sql = QStringLiteral("select rowid, * from ") + table;
+        if (!query.conditions().isEmpty())
+            sql += QStringLiteral(" where ") + query.conditions().join(QStringLiteral(" AND "));
+    } else {
+        sql = query.statement().sql;
+    }
+    auto cached = statement(sql);
+    sqlite3_stmt* stmt = acquire(*cached);
     try {
-        bind(stmt, s.params);
+        bind(stmt, query.params());
+        if (!cached->columnsRead)
+            cached->readColumns(stmt, writable);
     } catch (...) {
-        release(s.sql, stmt);
+        release(*cached, stmt);
         throw;
     }
-    auto columns = columnsOf(s.sql, stmt, writable);
-    return std::make_unique<SqliteCursor>(*this, std::move(s.sql), stmt, std::move(columns), writable);
+    return std::make_unique<SqliteCursor>(*this, std::move(cached), stmt, writable);
 }
 
 Value SqliteConnection::insert(const QString& table, const QStringList& columns, const QList<Value>& values) {
-    QString sql;
-    if (columns.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-    } else {
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), columns.size());
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // The recordset passes the result's own column names: usually the very same strings.
+    const auto same = [](const QStringList& a, const QStringList& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a.at(i).constData() != b.at(i).constData() && a.at(i) != b.at(i))
+                return false;
+        return true;
+    };
+    if (!m_insert || table != m_insertTable || !same(columns, m_insertColumns)) {
+        QString sql;
+        if (columns.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        } else {
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), columns.size());
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }
+        m_insert = statement(sql);
+        m_insertTable = table;
+        m_insertColumns = columns;
     }
-    run(sql, values);
+    run(*m_insert, values);
     return Value(static_cast<qint64>(sqlite3_last_insert_rowid(m_db)));
 }
 
@@ -197,8 +252,52 @@ void SqliteConnection::rollback() {
     run(QStringLiteral("ROLLBACK"), {});
 }
 
+void SqliteConnection::setBusyTimeout(int ms) {
+    sqlite3_busy_timeout(m_db, ms);
+}
+
 bool SqliteConnection::inTransaction() const {
     return sqlite3_get_autocommit(m_db) == 0;
+}
+
+QStringList SqliteConnection::textColumn(const QString& sql) {
+    const auto cached = statement(sql);
+    sqlite3_stmt* stmt = acquire(*cached);
+    QStringList out;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    release(*cached, stmt);
+    if (rc != SQLITE_DONE)
+        fail();
+    return out;
+}
+
+int SqliteConnection::schemaVersion() {
+    return textColumn(QStringLiteral("PRAGMA user_version")).value(0).toInt();
+}
+
+void SqliteConnection::setSchemaVersion(int version) {
+    run(QStringLiteral("PRAGMA user_version = %1").arg(version), {});
+}
+
+QStringList SqliteConnection::tableColumns(const QString& table) {
+    const auto cached = statement(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    sqlite3_stmt* stmt = acquire(*cached);
+    QStringList out;
+    int rc;
+    try {
+        bind(stmt, {Value(table)});
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    } catch (...) {
+        release(*cached, stmt);
+        throw;
+    }
+    release(*cached, stmt);
+    if (rc != SQLITE_DONE)
+        fail();
+    return out;
 }
 
 } // namespace zorv

@@ -12,15 +12,23 @@ struct sqlite3_stmt;
 
 namespace zorv {
 
-struct SqliteColumns;
+struct SqliteStatement;
 
 // The connection over SQLCipher: an encrypted SQLite file opened with a key.
+// Opening here only proves the key; RegisterFile adds the checks the program needs.
 class SqliteConnection final : public Connection {
 public:
-    // Opens an existing file; a missing file or a wrong key throws DbError with the
-    // engine's message. The file is never created here.
-    static std::unique_ptr<SqliteConnection> open(const QString& path, const QString& key);
-    // Creates a new encrypted file with the schema; refuses a path that exists.
+    // The engine's settings a file was made with: SQLCipher 4's own, or SQLCipher 3's
+    // defaults (files from before the engine was updated).
+    enum class Cipher { Current, Legacy };
+    static constexpr int BusyTimeoutMs = 5000;
+
+    // Opens an existing file and reads from it to prove the key; a missing file or a
+    // wrong key throws DbError with the engine's message. Never creates the file and
+    // writes nothing.
+    static std::unique_ptr<SqliteConnection> open(const QString& path, const QString& key,
+                                                  Cipher cipher = Cipher::Current);
+    // Creates a new file (owner-only) with every table; refuses a path that exists.
     static std::unique_ptr<SqliteConnection> create(const QString& path, const QString& key);
 
     ~SqliteConnection() override;
@@ -35,24 +43,41 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    int schemaVersion() override;
+    void setSchemaVersion(int version) override;
+    QStringList tableColumns(const QString& table) override;
 
-    // Used by the cursors: borrow a prepared statement for the text and give it back.
-    sqlite3_stmt* acquire(const QString& sql);
-    void release(const QString& sql, sqlite3_stmt* stmt);
-    // The result columns of a select text, read once per text.
-    std::shared_ptr<const SqliteColumns> columnsOf(const QString& sql, sqlite3_stmt* stmt, bool withRowKey);
+    // Switches to the journal the program runs with (write-ahead log) and turns on
+    // the engine's checks; the first write to the file.
+    void configure();
+    // Runs a statement and returns the first column of every row as text.
+    QStringList textColumn(const QString& sql);
+
+    // Used by the cursors: a prepared statement for the text, borrowed and given back.
+    std::shared_ptr<SqliteStatement> statement(const QString& sql);
+    sqlite3_stmt* acquire(SqliteStatement& cached);
+    static void release(SqliteStatement& cached, sqlite3_stmt* stmt);
     [[noreturn]] void fail() const;
     sqlite3* handle() const { return m_db; }
+    // How long a write waits for another program holding the file (BusyTimeoutMs by default).
+    void setBusyTimeout(int ms);
+    Cipher cipher() const { return m_cipher; }
 
 private:
-    explicit SqliteConnection(sqlite3* db);
-    static std::unique_ptr<SqliteConnection> openHandle(const QString& path, const QString& key, int flags);
+    SqliteConnection(sqlite3* db, Cipher cipher);
+    static std::unique_ptr<SqliteConnection> openHandle(const QString& path, const QString& key, int flags,
+                                                        Cipher cipher);
     void bind(sqlite3_stmt* stmt, const QList<Value>& values) const;
     void run(const QString& sql, const QList<Value>& values);
+    void run(SqliteStatement& cached, const QList<Value>& values);
 
     sqlite3* m_db = nullptr;
-    QHash<QString, sqlite3_stmt*> m_cache;
-    QHash<QString, std::shared_ptr<const SqliteColumns>> m_columns;
+    Cipher m_cipher;
+    QHash<QString, std::shared_ptr<SqliteStatement>> m_cache;
+    // The last insert's table and columns with its statement: a bulk append builds no text per row.
+    QString m_insertTable;
+    QStringList m_insertColumns;
+    std::shared_ptr<SqliteStatement> m_insert;
 };
 
 } // namespace zorv

@@ -6,24 +6,49 @@
 
 namespace zorv {
 
-SqliteCursor::SqliteCursor(SqliteConnection& db, QString sql, sqlite3_stmt* stmt,
-                           std::shared_ptr<const SqliteColumns> columns, bool withRowKey)
-    : m_db(db), m_sql(std::move(sql)), m_stmt(stmt), m_offset(withRowKey ? 1 : 0), m_columns(std::move(columns)) {}
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(idle);
+}
 
-std::shared_ptr<const SqliteColumns> SqliteCursor::readColumns(sqlite3_stmt* stmt, bool withRowKey) {
-    auto columns = std::make_shared<SqliteColumns>();
+void SqliteStatement::readColumns(sqlite3_stmt* stmt, bool withRowKey) {
     const int offset = withRowKey ? 1 : 0;
     const int n = sqlite3_column_count(stmt);
     for (int i = offset; i < n; ++i)
-        columns->names.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        names.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
     // The first of two equally named columns wins, as a lookup by name finds it first.
-    for (int i = int(columns->names.size()) - 1; i >= 0; --i)
-        columns->index.insert(columns->names.at(i), i);
-    return columns;
+    for (int i = int(names.size()) - 1; i >= 0; --i)
+        index.insert(names.at(i), i);
+    columnsRead = true;
 }
 
+int SqliteStatement::find(const QString& name) const {
+    // A table's few columns are found faster by comparing than by hashing the name.
+    constexpr qsizetype kCompared = 24;
+    const qsizetype n = names.size();
+    if (n <= kCompared && index.size() == n) { // no name twice: the first match is the only one
+        for (qsizetype k = 0; k < n; ++k) {
+            const qsizetype i = (nextGuess + k) % n;
+            const QString& candidate = names.at(i);
+            if (candidate.size() == name.size() && (candidate.constData() == name.constData() || candidate == name)) {
+                nextGuess = i + 1;
+                return int(i);
+            }
+        }
+        return -1;
+    }
+    return index.value(name, -1);
+}
+
+int SqliteCursor::columnIndex(const QString& name) const {
+    return m_cached->find(name);
+}
+
+SqliteCursor::SqliteCursor(SqliteConnection& db, std::shared_ptr<SqliteStatement> cached, sqlite3_stmt* stmt,
+                           bool withRowKey)
+    : m_db(db), m_cached(std::move(cached)), m_stmt(stmt), m_offset(withRowKey ? 1 : 0) {}
+
 SqliteCursor::~SqliteCursor() {
-    m_db.release(m_sql, m_stmt);
+    SqliteConnection::release(*m_cached, m_stmt);
 }
 
 bool SqliteCursor::next() {

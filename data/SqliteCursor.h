@@ -12,8 +12,24 @@ namespace zorv {
 
 class SqliteConnection;
 
-// The result columns of a prepared statement, read once per statement text.
-struct SqliteColumns {
+// A statement text of a connection with what is known about it, kept across uses:
+// one prepared statement ready for the next use, and the result's column names,
+// read once. Finalizes what it holds when dropped.
+struct SqliteStatement {
+    explicit SqliteStatement(QString text) : sql(std::move(text)) {}
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Reads the column names once (without the row key column).
+    void readColumns(sqlite3_stmt* stmt, bool withRowKey);
+    // The index of the first column with the name, or -1.
+    int find(const QString& name) const;
+
+    QString sql;
+    sqlite3_stmt* idle = nullptr;
+    bool columnsRead = false;
+    mutable qsizetype nextGuess = 0; // where the next name is looked for first: callers go in column order
     QStringList names;
     QHash<QString, int> index;
 };
@@ -22,16 +38,13 @@ struct SqliteColumns {
 class SqliteCursor final : public Cursor {
 public:
     // With a row key, column 0 of the statement is the row's identity and is not shown.
-    SqliteCursor(SqliteConnection& db, QString sql, sqlite3_stmt* stmt, std::shared_ptr<const SqliteColumns> columns,
-                 bool withRowKey);
-    // Reads the column names of a statement (without the row key column).
-    static std::shared_ptr<const SqliteColumns> readColumns(sqlite3_stmt* stmt, bool withRowKey);
+    SqliteCursor(SqliteConnection& db, std::shared_ptr<SqliteStatement> cached, sqlite3_stmt* stmt, bool withRowKey);
     ~SqliteCursor() override;
     SqliteCursor(const SqliteCursor&) = delete;
     SqliteCursor& operator=(const SqliteCursor&) = delete;
 
-    const QStringList& columns() const override { return m_columns->names; }
-    int columnIndex(const QString& name) const override { return m_columns->index.value(name, -1); }
+    const QStringList& columns() const override { return m_cached->names; }
+    int columnIndex(const QString& name) const override;
     bool next() override;
     Value value(int column) const override;
     Value rowKey() const override;
@@ -40,10 +53,9 @@ public:
 
 private:
     SqliteConnection& m_db;
-    QString m_sql;
+    std::shared_ptr<SqliteStatement> m_cached;
     sqlite3_stmt* m_stmt;
     int m_offset;
-    std::shared_ptr<const SqliteColumns> m_columns;
 };
 
 } // namespace zorv

@@ -2,7 +2,7 @@
 
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
-#include "data/SqliteConnection.h"
+#include "data/Maintenance.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -12,25 +12,27 @@ namespace {
 const char kUsage[] = R"(Usage: zorv-db COMMAND [--db PATH]
 
 Commands:
-  init      Create a new, empty, encrypted database with every table and index of
-            the register. An existing file is never overwritten.
-  --help    Show this text.
+  init          Create a new, empty, encrypted register with every table and index.
+                An existing file is never overwritten. When the settings file holds
+                no key, a new random key is made and written to it first.
+  backup FILE   Write a consistent copy of the register, with the same key, to the
+                new file FILE. Safe while the program is running; copying the file
+                by hand is not (recent changes may still be in its -wal file).
+  restore FILE  Replace the register's content with the backup FILE. Refused while
+                the register is open in another program; the replaced content is
+                kept as <register>.replaced-<date>.
+  check         Check the file's integrity and the register's own rules (room counts,
+                residents in existing rooms, no bed twice, each room's three rows).
+                Prints each breach; exits with 1 when there is any.
+  rekey         Move the register to a new random key and record it in the settings.
+  upgrade       Bring a file made with older engine settings or an older layout up
+                to date, after copying it to <register>.before-upgrade-<date>.
+  --help        Show this text.
 
 The file is JsbDb.db in the current directory unless --db PATH or the ZORV_DB
-environment variable names another. The database key is the [database] key of
-the settings file named by ZORV_CONFIG, else of zorv.conf next to this program.
+environment variable names another. The key is the [database] key of the settings
+file named by ZORV_CONFIG, else of zorv.conf next to this program.
 )";
-
-int init(const zorv::DatabaseSettings& settings, QTextStream& out, QTextStream& err) {
-    try {
-        zorv::SqliteConnection::create(settings.path, settings.key);
-    } catch (const zorv::DbError& e) {
-        err << "zorv-db: cannot create " << settings.path << ": " << e.message() << Qt::endl;
-        return 1;
-    }
-    out << "Created " << settings.path << Qt::endl;
-    return 0;
-}
 
 } // namespace
 
@@ -46,12 +48,62 @@ int main(int argc, char** argv) {
     const QString command = args.first();
     const auto settings = zorv::DatabaseSettings::resolve(args, QProcessEnvironment::systemEnvironment(),
                                                           QCoreApplication::applicationDirPath());
-    if (!settings.ok()) {
-        err << "zorv-db: " << settings.error << Qt::endl;
-        return 2;
+    // The file argument of backup and restore: the first word after the command that is not --db's.
+    QString file;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QStringLiteral("--db")) {
+            ++i;
+            continue;
+        }
+        file = args.at(i);
+        break;
     }
-    if (command == QStringLiteral("init"))
-        return init(settings, out, err);
+    namespace M = zorv::Maintenance;
+    try {
+        if (command == QStringLiteral("init")) {
+            const bool newKey = M::init(settings);
+            out << "Created " << settings.path << Qt::endl;
+            if (newKey)
+                out << "A new key was written to " << settings.configPath
+                    << ": keep that file (readable by this account only) with every backup." << Qt::endl;
+            return 0;
+        }
+        if (command == QStringLiteral("check")) {
+            const QStringList breaches = M::check(settings);
+            for (const QString& line : breaches)
+                out << line << Qt::endl;
+            out << settings.path << (breaches.isEmpty() ? ": sound" : ": breaches found") << Qt::endl;
+            return breaches.isEmpty() ? 0 : 1;
+        }
+        if (command == QStringLiteral("backup") || command == QStringLiteral("restore")) {
+            if (file.isEmpty()) {
+                err << "zorv-db: " << command << " needs a file name\n\n" << kUsage;
+                return 2;
+            }
+            if (command == QStringLiteral("backup")) {
+                M::backup(settings, file);
+                out << "Backed up " << settings.path << " to " << file << Qt::endl;
+            } else {
+                const QString kept = M::restore(settings, file);
+                out << "Restored " << settings.path << " from " << file << "; the replaced content is in " << kept
+                    << Qt::endl;
+            }
+            return 0;
+        }
+        if (command == QStringLiteral("rekey")) {
+            M::rekey(settings);
+            out << "Moved " << settings.path << " to a new key, recorded in " << settings.configPath << Qt::endl;
+            return 0;
+        }
+        if (command == QStringLiteral("upgrade")) {
+            for (const QString& line : M::upgrade(settings))
+                out << line << Qt::endl;
+            return 0;
+        }
+    } catch (const zorv::DbError& e) {
+        err << "zorv-db: " << command << ": " << e.message() << Qt::endl;
+        return 1;
+    }
     err << "zorv-db: unknown command " << command << "\n\n" << kUsage;
     return 2;
 }

@@ -7,6 +7,7 @@
 #include "data/SqliteConnection.h"
 #include "data/TextLimit.h"
 #include "data/Transaction.h"
+#include "tests/support/FailingConnection.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -215,7 +216,7 @@ private Q_SLOTS:
             SqliteConnection::open(path, u"wrong"_s);
             QFAIL("a wrong key was accepted");
         } catch (const DbError& e) {
-            QCOMPARE(e.message(), u"file is encrypted or is not a database"_s);
+            QCOMPARE(e.message(), u"file is not a database"_s);
         }
         // Missing file: an error, and no file is created.
         const QString missing = path + u".missing"_s;
@@ -318,6 +319,29 @@ private Q_SLOTS:
         QCOMPARE(rs.collect(u"总数"_s).toInteger(), 1);
         QVERIFY_THROWS_EXCEPTION(DbError, rs.putCollect(u"总数"_s, 2));
         QVERIFY_THROWS_EXCEPTION(DbError, rs.addNew());
+    }
+
+    void failedWriteKeepsWhatWasWritten() {
+        // A write that fails stores nothing and the row still holds the values written to it.
+        TestDatabase t;
+        FailingConnection db(t.connection());
+        Recordset rs(db);
+        rs.open(Query::table(u"NumRoom"_s));
+        for (int round = 0; round < 2; ++round) { // the second time through the remembered column names
+            rs.addNew();
+            rs.putCollect(u"栋号"_s, u"1"_s);
+            rs.putCollect(u"房间号码"_s, QString::number(101 + round));
+            if (round == 1) {
+                db.failWrite(1);
+                QVERIFY_THROWS_EXCEPTION(DbError, rs.update());
+                QCOMPARE(rs.collect(u"房间号码"_s).toText(), u"102"_s);
+                db.failWrite(0);
+            }
+            rs.update();
+            QCOMPARE(rs.collect(u"房间号码"_s).toText(), QString::number(101 + round));
+        }
+        rs.close();
+        QCOMPARE(t.column(u"select 房间号码 from NumRoom order by rowid"_s), (QStringList{u"101"_s, u"102"_s}));
     }
 
     void transactionRollsBackOnFailureInTheMiddle() {

@@ -2,6 +2,8 @@
 
 #include "app/CSplashWnd.h"
 #include "app/CZORVApp.h"
+#include "data/RegisterFile.h"
+#include "data/Schema.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/common/Form.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -24,7 +27,7 @@ using zorv::test::MessageBoxAnswerer;
 namespace {
 
 enum class Picture { None, Valid, NotAPicture };
-enum class Database { Good, Missing, WrongKey, NotADatabase };
+enum class Database { Good, Missing, Empty, WrongKey, NotADatabase, OldLayout };
 
 // A start-up in its own current directory, with its own settings file.
 class StartupRun {
@@ -50,8 +53,17 @@ public:
             path = m_dir.filePath(u"garbage.db"_s);
             writeFile(path, QByteArray(4096, 'x'));
         }
+        if (database == Database::Empty) {
+            path = m_dir.filePath(u"empty.db"_s);
+            writeFile(path, {});
+        }
+        if (database == Database::OldLayout)
+            m_db.connection().setSchemaVersion(0);
+        m_path = path;
         const QString config = m_dir.filePath(u"zorv.conf"_s);
         writeFile(config, u"[database]\nkey=%1\n"_s.arg(key).toUtf8());
+        // Owner-only, as the program expects its settings (else it warns).
+        QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QProcessEnvironment env;
         env.insert(u"ZORV_CONFIG"_s, config);
         m_app = std::make_unique<CZORVApp>(CZORVApp::Options{{u"zorv"_s, u"--db"_s, path}, env, m_dir.path()});
@@ -62,6 +74,8 @@ public:
     }
 
     CZORVApp& app() { return *m_app; }
+    QString configPath() const { return m_dir.filePath(u"zorv.conf"_s); }
+    QString path() const { return m_path; }
 
 private:
     static void writeFile(const QString& path, const QByteArray& bytes) {
@@ -73,8 +87,14 @@ private:
     QTemporaryDir m_dir;
     TestDatabase m_db;
     QString m_previousDir;
+    QString m_path;
     std::unique_ptr<CZORVApp> m_app;
 };
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // What the start-up picture window looked like halfway through the wait.
 struct SplashSeen {
@@ -107,29 +127,41 @@ private Q_SLOTS:
     void failedConnectionEndsProgram_data();
     void failedConnectionEndsProgram();
     void startsMainWindow();
+    void warnsAboutExposedFiles();
 };
 
 void TestStartup::failedConnectionEndsProgram_data() {
     QTest::addColumn<Database>("database");
     QTest::addColumn<Picture>("picture");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("cause"); // the reason, which names the file and ends with the engine's text
+    QTest::addColumn<QString>("detail");
 
     QTest::newRow("missing file, no picture")
-        << Database::Missing << Picture::None << u"连接数据库失败!\r\n错误信息:unable to open database file"_s;
+        << Database::Missing << Picture::None << u"找不到数据库文件"_s << u"No such file or directory"_s;
     QTest::newRow("wrong key, picture") << Database::WrongKey << Picture::Valid
-                                        << u"连接数据库失败!\r\n错误信息:file is encrypted or is not a database"_s;
+                                        << u"数据库密钥不正确，打不开数据库文件(请检查配置文件中的密钥)"_s
+                                        << u"file is not a database"_s;
     QTest::newRow("not a database, broken picture")
-        << Database::NotADatabase << Picture::NotAPicture
-        << u"连接数据库失败!\r\n错误信息:file is encrypted or is not a database"_s;
+        << Database::NotADatabase << Picture::NotAPicture << u"文件不是本系统的数据库"_s << u"file is not a database"_s;
+    QTest::newRow("0 bytes") << Database::Empty << Picture::None << u"数据库文件是空的(0 字节)，不是本系统的数据库"_s
+                             << u"0 bytes"_s;
+    QTest::newRow("old layout") << Database::OldLayout << Picture::None
+                                << u"数据库文件的结构版本(0)过旧，本程序需要版本 %1，请先运行 zorv-db upgrade 升级"_s
+                                       .arg(zorv::Schema::version())
+                                << u"user_version 0"_s;
 }
 
 void TestStartup::failedConnectionEndsProgram() {
     QFETCH(Database, database);
     QFETCH(Picture, picture);
-    QFETCH(QString, message);
+    QFETCH(QString, cause);
+    QFETCH(QString, detail);
 
     MessageBoxAnswerer answerer;
     StartupRun run(picture, database);
+    const QByteArray before = QFile::exists(run.path()) ? readFile(run.path()) : QByteArray();
+    const QString message =
+        u"连接数据库失败!\r\n错误信息:%1"_s.arg(zorv::RegisterFile::refusal(cause, run.path(), detail));
     SplashSeen splash;
     watchSplash(splash);
     QElapsedTimer clock;
@@ -145,6 +177,10 @@ void TestStartup::failedConnectionEndsProgram() {
     QVERIFY(!run.app().GetMainWnd());
     QVERIFY(!anyMainWindow());
     QVERIFY(!run.app().m_pConnection);
+    // The file was not touched.
+    QCOMPARE(QFile::exists(run.path()), database != Database::Missing);
+    if (database != Database::Missing)
+        QCOMPARE(readFile(run.path()), before);
     QCOMPARE(splash.visible, picture == Picture::Valid);
     if (splash.visible) {
         QCOMPARE(splash.geometry.size(), QSize(320, 200));
@@ -177,6 +213,21 @@ void TestStartup::startsMainWindow() {
         if (widget->objectName() == u"CLoginDialog"_s)
             QVERIFY(!widget->isVisible());
     }
+}
+
+void TestStartup::warnsAboutExposedFiles() {
+    MessageBoxAnswerer answerer;
+    StartupRun run(Picture::None, Database::Good);
+    QVERIFY(QFile::setPermissions(run.configPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadOther));
+
+    QVERIFY(run.app().InitInstance());
+
+    // The program runs, and says which file others can read.
+    QVERIFY(run.app().GetMainWnd()->isVisible());
+    QCOMPARE(answerer.texts(),
+             QStringList{u"警告：以下文件其他用户也能读取，请把权限改为只有本账户可以读写(chmod 600)：\n%1"_s.arg(
+                 QFileInfo(run.configPath()).absoluteFilePath())});
 }
 
 int runStartupTests(int argc, char** argv) {

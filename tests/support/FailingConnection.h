@@ -26,6 +26,9 @@ public:
     void commit() override { m_real.commit(); }
     void rollback() override { m_real.rollback(); }
     bool inTransaction() const override { return m_real.inTransaction(); }
+    int schemaVersion() override { return m_real.schemaVersion(); }
+    void setSchemaVersion(int version) override { m_real.setSchemaVersion(version); }
+    QStringList tableColumns(const QString& table) override { return m_real.tableColumns(table); }
 
 private:
     void countWrite();

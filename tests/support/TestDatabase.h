@@ -10,7 +10,10 @@
 // the same code as `zorv-db init`; removed with the object.
 class TestDatabase {
 public:
-    static QString key() { return QStringLiteral("测试密钥-test-key"); }
+    // A raw key, as `zorv-db init` makes them: no key derivation slows the tests down.
+    static QString key() {
+        return QStringLiteral("x'7E57DA7A7E57DA7A7E57DA7A7E57DA7A7E57DA7A7E57DA7A7E57DA7A7E57DA7A'");
+    }
 
     TestDatabase();
     zorv::SqliteConnection& connection() { return *m_db; }

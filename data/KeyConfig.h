@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zorv {
+
+// The [database] entries of a settings file that hold the register's key:
+//   key=x'<64 hex digits>'   the key of the register (a raw 256-bit key)
+//   pending_key=...          a key being moved to by `zorv-db rekey`, kept until the
+//                            move is complete, so that one of the two always opens
+// Other lines of the file are kept as they are. The file is written owner-only.
+class KeyConfig {
+public:
+    // Reads the file; a missing file reads as empty.
+    explicit KeyConfig(QString path);
+
+    const QString& path() const { return m_path; }
+    QString key() const { return value(QStringLiteral("key")); }
+    QString pendingKey() const { return value(QStringLiteral("pending_key")); }
+    void setKey(const QString& key) { setValue(QStringLiteral("key"), key); }
+    // An empty text removes the entry.
+    void setPendingKey(const QString& key) { setValue(QStringLiteral("pending_key"), key); }
+    // Writes the file atomically; empty on success, else why it failed.
+    QString save() const;
+
+    // A fresh random 256-bit raw key: x'<64 hex digits>'.
+    static QString generateKey();
+    static bool isRawKey(const QString& key);
+    // True for the value every install once shipped with (it opens only files made with it).
+    static bool isShippedKey(const QString& key);
+    // A key of the install's own: set, and not the shipped one.
+    static bool isOwnKey(const QString& key) { return !key.isEmpty() && !isShippedKey(key); }
+
+private:
+    QString value(const QString& name) const;
+    void setValue(const QString& name, const QString& value);
+    // The index of the [database] header, appending one when there is none.
+    qsizetype section();
+
+    QString m_path;
+    QStringList m_lines;
+};
+
+} // namespace zorv

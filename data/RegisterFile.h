@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/SqliteConnection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace zorv {
+
+struct DatabaseSettings;
+
+// The register's file as the program and its tool open it: every check before the
+// file is touched, each refusal with its own Chinese message that names the file and
+// ends with the engine's (or the system's) own text.
+class RegisterFile {
+public:
+    enum class Purpose {
+        Use,     // the program: only a file in the current layout and settings
+        Upgrade, // zorv-db upgrade: also older settings or an older layout; nothing written
+        Inspect, // checks and copies: every check, and nothing written to the file
+    };
+    struct Opened {
+        std::unique_ptr<SqliteConnection> connection;
+        bool byPendingKey = false; // opened by the key a rekey was moving to
+    };
+
+    // Opens the settings' file with its key (or the pending key of an unfinished
+    // rekey). Throws DbError of kind Refused with the message, the file untouched.
+    static Opened open(const DatabaseSettings& settings, Purpose purpose = Purpose::Use);
+    static Opened open(const QString& path, const QStringList& keys, Purpose purpose = Purpose::Use);
+
+    // Creates a new register: written under a temporary name beside the path and put
+    // in place only when complete; nothing is left behind when it fails.
+    static void create(const QString& path, const QString& key);
+
+    // Clear warnings for the user: the key is the shipped one, or the file, its
+    // companions or the settings file can be read by others. Empty when all is well.
+    static QStringList warnings(const DatabaseSettings& settings);
+
+    // The refusal texts, shared with the tests.
+    static QString refusal(const QString& cause, const QString& path, const QString& detail);
+};
+
+} // namespace zorv

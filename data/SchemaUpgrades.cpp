@@ -1,0 +1,17 @@
+#include "data/Schema.h"
+
+namespace zorv {
+
+// The layout's history. A new version is one more entry here: its number (the last
+// one plus 1) and the statements that bring a file of the version before it up to it.
+// Each entry runs in one transaction; never change an entry once it has shipped.
+const QList<Schema::Upgrade>& Schema::upgrades() {
+    static const QList<Upgrade> all = {
+        // 1: the twelve tables and their indexes (files made before versions were
+        // recorded already hold them, and keep their rows).
+        {1, statements()},
+    };
+    return all;
+}
+
+} // namespace zorv
