@@ -137,12 +137,16 @@ QString injectedFailureText() {
 void FormSuite::failureLeavesTablesAsBefore_data() {
     QTest::addColumn<int>("index");
     const QList<FailureCase> cases = failureCases();
+    if (cases.isEmpty()) // a form that only reads
+        QTest::newRow("no writes") << -1;
     for (int i = 0; i < cases.size(); ++i)
         QTest::newRow(cases.at(i).name) << i;
 }
 
 void FormSuite::failureLeavesTablesAsBefore() {
     QFETCH(int, index);
+    if (index < 0)
+        QSKIP("the form writes nothing");
     const FailureCase failure = failureCases().at(index);
     FailingConnection& conn = connection();
     const QStringList before = snapshot(conn);

@@ -35,6 +35,8 @@ QWidget* makeControl(QWidget* form, const FieldSpec& spec) {
     }
     case FieldKind::Date:
         return Fields::datePicker(form, id);
+    case FieldKind::IntegerText:
+        return Fields::textEdit(form, id, 0, str(spec.initial));
     case FieldKind::Password: {
         QLineEdit* edit = Fields::textEdit(form, id, spec.maxBytes, str(spec.initial));
         edit->setEchoMode(QLineEdit::Password);
@@ -64,7 +66,7 @@ std::optional<Row> FieldSet::read() const {
     for (const Field& f : m_fields) {
         const FieldSpec& spec = *f.spec;
         const QString column = str(spec.column);
-        if (spec.kind == FieldKind::Integer) {
+        if (spec.kind == FieldKind::Integer || spec.kind == FieldKind::IntegerText) {
             int value = 0;
             if (!Fields::readInt(static_cast<QLineEdit*>(f.control), value))
                 return std::nullopt;
