@@ -1,6 +1,10 @@
 #include "ui/mainframe/FormTable.h"
 
 #include "forms/fees/CFangZu.h"
+#include "forms/queries/CCountPerson.h"
+#include "forms/queries/CFindRoomDlg.h"
+#include "forms/queries/CSelectFangDlg.h"
+#include "forms/queries/CSelectPersonDlg.h"
 #include "forms/residence/CComeRoomDlg.h"
 #include "forms/rooms/CSetRoomDialog.h"
 #include "forms/rooms/RepairRoomDialog.h"
@@ -29,13 +33,13 @@ Form* placeholder(Connection& db, QWidget* parent, FormId id) {
 constexpr std::array<Factory, FormCount> Factories{
     &make<CSetRoomDialog>, // SetRoom
     &make<RepairRoomDialog>, // RepairRoom
-    &placeholder,          // FindRoom
+    &make<CFindRoomDlg>, // FindRoom
     &make<CComeRoomDlg>,   // ComeRoom
     &placeholder,          // TiaoRoom
     &placeholder,          // QianRoom
-    &placeholder,          // SelectPerson
-    &placeholder,          // SelectFang
-    &placeholder,          // CountPerson
+    &make<CSelectPersonDlg>, // SelectPerson
+    &make<CSelectFangDlg>, // SelectFang
+    &make<CCountPerson>, // CountPerson
     &placeholder,          // TiaoFang
     &placeholder,          // SetStd
     &placeholder,          // Shui
