@@ -21,11 +21,12 @@ namespace {
 constexpr int kRooms = 20'000;
 const QString kRoomBuilding = u"R1"_s;
 
-const QStringList kStudentColumns = {u"学号"_s,     u"姓名"_s,     u"性别"_s,     u"年制"_s,     u"年度"_s,
-                                     u"班级"_s,     u"所属学院"_s, u"联系电话"_s, u"入住日期"_s, u"栋号"_s,
-                                     u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s};
-const QStringList kRoomColumns = {u"栋号"_s,     u"房间号码"_s, u"入住性别"_s, u"可住人数"_s,
-                                  u"入住人数"_s, u"空缺人数"_s, u"住宿费用"_s};
+constexpr zorv::ListColumn kStudentColumns[] = {
+    {u"学号"},     {u"姓名"}, {u"性别"},     {u"年制"},     {u"年度"},     {u"班级"},    {u"所属学院"},
+    {u"联系电话"}, {u"入住日期"}, {u"栋号"}, {u"房间号码"}, {u"床位号码"}, {u"住宿费用"},
+};
+constexpr zorv::ListColumn kRoomColumns[] = {{u"栋号"},     {u"房间号码"}, {u"入住性别"}, {u"可住人数"},
+                                             {u"入住人数"}, {u"空缺人数"}, {u"住宿费用"}};
 
 QApplication& app() {
     static int argc = 1;
@@ -51,26 +52,17 @@ BenchDatabase& database() {
     return db;
 }
 
-// The same file through the raw engine API.
+// The same statements through the raw engine API, on the program's own handle (same
+// page cache, same cipher settings).
 class RawDb {
 public:
-    RawDb() {
-        sqlite3_open_v2(database().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        const QByteArray key = BenchDatabase::key().toUtf8();
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-        // The same cipher settings as the program's connection.
-        sqlite3_exec(m_db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
-    }
-    ~RawDb() { sqlite3_close(m_db); }
     sqlite3_stmt* prepare(const char* sql) {
+        sqlite3* db = database().connection().handle();
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            qFatal("%s", sqlite3_errmsg(m_db));
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            qFatal("%s", sqlite3_errmsg(db));
         return stmt;
     }
-
-private:
-    sqlite3* m_db = nullptr;
 };
 
 // A cell as the list shows it, straight from the engine.
@@ -88,14 +80,12 @@ QString rawText(sqlite3_stmt* stmt, int column) {
     }
 }
 
-zorv::ResultList& shownList(const QStringList& columns) {
+zorv::ResultList& shownList(std::span<const zorv::ListColumn> columns) {
     app();
     static zorv::ResultList* list = nullptr;
     delete list;
     list = new zorv::ResultList(nullptr, u"1014"_s);
-    for (const QString& c : columns)
-        list->insertColumn(c);
-    list->setColumnWidths(75);
+    list->setColumns(columns, 75);
     list->resize(860, 500);
     list->show();
     QApplication::processEvents();
@@ -123,13 +113,15 @@ void rawWalk(benchmark::State& state, const char* sql, bool texts) {
 }
 
 // Statement, reading, filling the list and its first paint.
-void listQuery(benchmark::State& state, const QStringList& columns, const zorv::Query& query) {
+void listQuery(benchmark::State& state, std::span<const zorv::ListColumn> columns, const zorv::Query& query) {
     auto& db = database();
     zorv::ResultList& list = shownList(columns);
     for (auto _ : state) {
         list.deleteAllItems();
         zorv::Recordset rs(db.connection(), query);
         list.appendRows(rs);
+        if (list.rowCount() > 0 && list.itemText(0, 0).isEmpty())
+            state.SkipWithError("the list shows no text");
         rs.close();
         QApplication::processEvents();
     }
