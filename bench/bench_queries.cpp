@@ -22,7 +22,7 @@ constexpr int kRooms = 20'000;
 const QString kRoomBuilding = u"R1"_s;
 
 constexpr zorv::ListColumn kStudentColumns[] = {
-    {u"学号"},     {u"姓名"}, {u"性别"},     {u"年制"},     {u"年度"},     {u"班级"},    {u"所属学院"},
+    {u"学号"},     {u"姓名"},     {u"性别"}, {u"年制"},     {u"年度"},     {u"班级"},     {u"所属学院"},
     {u"联系电话"}, {u"入住日期"}, {u"栋号"}, {u"房间号码"}, {u"床位号码"}, {u"住宿费用"},
 };
 constexpr zorv::ListColumn kRoomColumns[] = {{u"栋号"},     {u"房间号码"}, {u"入住性别"}, {u"可住人数"},
@@ -43,8 +43,8 @@ BenchDatabase& database() {
         zorv::Transaction tx(d.connection());
         for (int i = 0; i < kRooms; ++i)
             d.connection().insert(
-                u"NumRoom"_s, {u"栋号"_s, u"房间号码"_s, u"入住性别"_s, u"可住人数"_s, u"入住人数"_s, u"空缺人数"_s,
-                               u"住宿费用"_s},
+                u"NumRoom"_s,
+                {u"栋号"_s, u"房间号码"_s, u"入住性别"_s, u"可住人数"_s, u"入住人数"_s, u"空缺人数"_s, u"住宿费用"_s},
                 {kRoomBuilding, QString::number(10000 + i), i % 2 ? u"男"_s : u"女"_s, 4, 4, 0, 880.0});
         tx.commit();
         return d;

@@ -44,8 +44,7 @@ constexpr ListColumn BedColumns[] = {
     {u"总数", u"空床位总数"},
 };
 
-QGroupBox* group(QWidget* form, const QString& caption, const FieldSet& fields, QPushButton* button,
-                 ResultList* list) {
+QGroupBox* group(QWidget* form, const QString& caption, const FieldSet& fields, QPushButton* button, ResultList* list) {
     auto* box = new QGroupBox(caption, form);
     auto* layout = new QVBoxLayout(box);
     auto* grid = new FieldGrid(3);
@@ -79,7 +78,8 @@ void CCountPerson::onCountResidents() {
     m_residents->deleteAllItems();
     if (!typed || !m_residentFields.check(*typed))
         return;
-    Query query = Query::select(u"select COUNT(*) AS 总数 from StudentInfo"_s).where(u"栋号"_s, typed->value(u"栋号"_s));
+    Query query =
+        Query::select(u"select COUNT(*) AS 总数 from StudentInfo"_s).where(u"栋号"_s, typed->value(u"栋号"_s));
     whereFilled(query, *typed, {u"班级", u"年制", u"所属学院", u"年度"});
     const Outcome outcome = runAction([&] {
         const Recordset count(db(), query);

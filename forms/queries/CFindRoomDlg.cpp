@@ -21,7 +21,11 @@ namespace {
 using Id = CFindRoomDlg::Id;
 
 constexpr FieldSpec FreeFields[] = {
-    {.id = Id::FreeBuilding, .label = u"栋  号：*", .column = u"栋号", .required = u"请输入宿舍楼的栋号！", .maxBytes = 0},
+    {.id = Id::FreeBuilding,
+     .label = u"栋  号：*",
+     .column = u"栋号",
+     .required = u"请输入宿舍楼的栋号！",
+     .maxBytes = 0},
     {.id = Id::FreeRoom, .label = u"房间号：", .column = u"房间号码"},
 };
 constexpr FieldSpec FullFields[] = {
@@ -29,7 +33,10 @@ constexpr FieldSpec FullFields[] = {
 };
 constexpr FieldSpec BedFields[] = {
     {.id = Id::BedBuilding, .label = u"栋  号：*", .column = u"栋号", .required = u"请输入您要查询入住床位的栋号！"},
-    {.id = Id::BedRoom, .label = u"房间号：*", .column = u"房间号码", .required = u"请输入您要查询入住床位的房间号码！"},
+    {.id = Id::BedRoom,
+     .label = u"房间号：*",
+     .column = u"房间号码",
+     .required = u"请输入您要查询入住床位的房间号码！"},
 };
 constexpr FieldSpec StudentFields[] = {
     {.id = Id::StudentNo, .label = u"学号：", .column = u"学号"},
@@ -46,9 +53,19 @@ constexpr ListColumn RoomColumns[] = {
     {u"住宿费用", u"    住宿费用"},
 };
 constexpr ListColumn ResidentColumns[] = {
-    {u"栋号", nullptr, 50}, {u"房间号码"}, {u"床位号码", u"床位号"}, {u"学号", nullptr, 100}, {u"姓名"},
-    {u"性别"},              {u"联系电话"}, {u"年度"},                {u"年制"},                {u"所属学院"},
-    {u"班级"},              {u"入住日期"}, {u"住宿费用", u"住宿费"},
+    {u"栋号", nullptr, 50},
+    {u"房间号码"},
+    {u"床位号码", u"床位号"},
+    {u"学号", nullptr, 100},
+    {u"姓名"},
+    {u"性别"},
+    {u"联系电话"},
+    {u"年度"},
+    {u"年制"},
+    {u"所属学院"},
+    {u"班级"},
+    {u"入住日期"},
+    {u"住宿费用", u"住宿费"},
 };
 
 QGroupBox* group(QWidget* form, const QString& caption, const FieldSet& fields, QPushButton* button) {

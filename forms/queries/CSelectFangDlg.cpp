@@ -30,7 +30,11 @@ constexpr FieldSpec Table[] = {
     {.id = Id::Building, .label = u"栋     号：*", .column = u"栋号"},
     {.id = Id::Room, .label = u"房间号码：", .column = u"房间号码"},
     {.id = Id::Gender, .label = u"入住性别：", .column = u"N.入住性别", .kind = FieldKind::Choice, .items = Genders},
-    {.id = Id::Capacity, .label = u"可住人数：", .column = u"N.可住人数", .kind = FieldKind::Integer, .initial = u"1000"},
+    {.id = Id::Capacity,
+     .label = u"可住人数：",
+     .column = u"N.可住人数",
+     .kind = FieldKind::Integer,
+     .initial = u"1000"},
     {.id = Id::Residents,
      .label = u"入住人数：",
      .column = u"N.入住人数",
@@ -46,9 +50,18 @@ constexpr FieldSpec Table[] = {
 };
 
 constexpr ListColumn Columns[] = {
-    {u"栋号", u"栋  号", 50}, {u"房间号码"}, {u"电话号码", u"  电 话 号 码", 90}, {u"入住性别"},
-    {u"可住人数"},            {u"入住人数"}, {u"空缺人数"},                       {u"住宿费用"},
-    {u"电话端口"},            {u"网线端口"}, {u"水表底数"},                       {u"电表底数"},
+    {u"栋号", u"栋  号", 50},
+    {u"房间号码"},
+    {u"电话号码", u"  电 话 号 码", 90},
+    {u"入住性别"},
+    {u"可住人数"},
+    {u"入住人数"},
+    {u"空缺人数"},
+    {u"住宿费用"},
+    {u"电话端口"},
+    {u"网线端口"},
+    {u"水表底数"},
+    {u"电表底数"},
 };
 
 Query roomQuery(const Row& typed) {
@@ -93,7 +106,8 @@ CSelectFangDlg::CSelectFangDlg(Connection& db, QWidget* parent)
     auto* grid = new FieldGrid(4);
     m_fields.placeIn(*grid);
     inside->addLayout(grid);
-    inside->addWidget(new QLabel(u"当“可住人数”、“入住人数”、“空缺人数”为默认值1000的时候不做为查询条件。"_s, conditions));
+    inside->addWidget(
+        new QLabel(u"当“可住人数”、“入住人数”、“空缺人数”为默认值1000的时候不做为查询条件。"_s, conditions));
     auto* top = new QHBoxLayout;
     top->addWidget(conditions, 1);
     top->addLayout(Fields::buttonColumn({query, clear, close}));
@@ -108,8 +122,8 @@ void CSelectFangDlg::onQuery() {
     const std::optional<Row> typed = m_fields.read();
     if (!typed || !passChecks({{typed->text(u"栋号"_s).isEmpty(), u"请输入你要查询的房间的栋号！"_s, Box::Warn}}))
         return;
-    if (queries::fill(*this, *m_rooms, roomQuery(*typed), u"没有您要查询的房间记录，请检查您输入的查询条件是否正确！"_s) !=
-        Outcome::Done)
+    if (queries::fill(*this, *m_rooms, roomQuery(*typed),
+                      u"没有您要查询的房间记录，请检查您输入的查询条件是否正确！"_s) != Outcome::Done)
         return;
     // The three counts stay as typed and keep acting on the next query.
     const QString empty;

@@ -33,9 +33,8 @@ constexpr FieldSpec Table[] = {
 };
 
 constexpr ListColumn Columns[] = {
-    {u"学号", nullptr, 80}, {u"姓名"},     {u"性别"},     {u"年制"},     {u"年度"},
-    {u"班级"},              {u"所属学院"}, {u"联系电话"}, {u"入住日期"}, {u"栋号"},
-    {u"房间号码"},          {u"床位号码"}, {u"住宿费用"},
+    {u"学号", nullptr, 80}, {u"姓名"},     {u"性别"}, {u"年制"},     {u"年度"},     {u"班级"},     {u"所属学院"},
+    {u"联系电话"},          {u"入住日期"}, {u"栋号"}, {u"房间号码"}, {u"床位号码"}, {u"住宿费用"},
 };
 
 } // namespace
@@ -69,8 +68,8 @@ void CSelectPersonDlg::onQuery() {
     if (!typed)
         return;
     // Any one of the three suffices, though the message names the building only.
-    const bool noKey = typed->text(u"学号"_s).isEmpty() && typed->text(u"姓名"_s).isEmpty() &&
-                       typed->text(u"栋号"_s).isEmpty();
+    const bool noKey =
+        typed->text(u"学号"_s).isEmpty() && typed->text(u"姓名"_s).isEmpty() && typed->text(u"栋号"_s).isEmpty();
     if (!passChecks({{noKey, u"请您输入要查询的学生的栋号！"_s, Box::Warn}}))
         return;
     Query query = Query::table(u"StudentInfo"_s);

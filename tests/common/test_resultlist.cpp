@@ -232,8 +232,7 @@ void TestResultList::appendRowsFromRecordset() {
     for (int i : {0, 1, 2, 3, 4, 4095, 4096, rows - 1}) {
         if (i < 0 || i >= rows)
             continue;
-        QCOMPARE(rowText(list, i + 1),
-                 (QStringList{text(i), QString::number(i), QString(), u"否"_s}));
+        QCOMPARE(rowText(list, i + 1), (QStringList{text(i), QString::number(i), QString(), u"否"_s}));
     }
     // The rows stay editable after a batch fill.
     if (rows > 3) {

@@ -45,8 +45,8 @@ void TestCountPerson::init() {
         addResident(db, {u"2004001"_s, u"张三"_s, u"1"_s, u"101"_s, u"1"_s});
         addResident(db, {u"2004002"_s, u"李四"_s, u"1"_s, u"102"_s, u"1"_s, u"计02"_s});
         addResident(db, {u"2004003"_s, u"王五"_s, u"1"_s, u"102"_s, u"2"_s, u"计02"_s, u"2005"_s});
-        addResident(db, {u"2004004"_s, u"赵六"_s, u"1"_s, u"103"_s, u"1"_s, u"英01"_s, u"2005"_s, u"外语学院"_s,
-                         u"3"_s});
+        addResident(db,
+                    {u"2004004"_s, u"赵六"_s, u"1"_s, u"103"_s, u"1"_s, u"英01"_s, u"2005"_s, u"外语学院"_s, u"3"_s});
         addResident(db, {u"2004005"_s, u"孙七"_s, u"2"_s, u"201"_s, u"1"_s});
         addRoom(db, u"1"_s, u"101"_s, 4, 1);
         addRoom(db, u"1"_s, u"102"_s, 2, 2);

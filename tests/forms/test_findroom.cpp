@@ -105,8 +105,8 @@ void TestFindRoom::actions_data() {
     row("student by number", {{id(Id::StudentNo), u"2004003"_s}}, student, {u"2004003"_s});
     row("student by name, every room", {{id(Id::Name), u"张三"_s}}, student, {u"2004001"_s, u"2004003"_s});
     row("student by both", {{id(Id::StudentNo), u"2004003"_s}, {id(Id::Name), u"张三"_s}}, student, {u"2004003"_s});
-    row("number and name of two students", {{id(Id::StudentNo), u"2004002"_s}, {id(Id::Name), u"张三"_s}}, student,
-        {}, u"您要查询的学生还没有入住！"_s);
+    row("number and name of two students", {{id(Id::StudentNo), u"2004002"_s}, {id(Id::Name), u"张三"_s}}, student, {},
+        u"您要查询的学生还没有入住！"_s);
     row("apostrophe in the name", {{id(Id::Name), u"D'Arcy"_s}}, student, {u"2004004"_s});
     row("student needs a condition", {}, student, {}, u"不能两个条件都为空，至少要输入一项条件！"_s,
         QMessageBox::Warning);
@@ -164,8 +164,7 @@ void TestFindRoom::residentRow() {
                           u"信息学院"_s, u"计01"_s, u"2005-09-01"_s, u"880"_s}));
     setText(*m_form, Id::FullBuilding, u"1"_s);
     click(*m_form, Id::FindFull);
-    QCOMPARE(listRow(*m_form, Rooms, 0),
-             QStringList({u"1"_s, u"101"_s, u"男"_s, u"2"_s, u"2"_s, u"0"_s, u"880"_s}));
+    QCOMPARE(listRow(*m_form, Rooms, 0), QStringList({u"1"_s, u"101"_s, u"男"_s, u"2"_s, u"2"_s, u"0"_s, u"880"_s}));
 }
 
 // The free rooms' building takes more than 20 bytes; the other fields stop at 20.
@@ -173,7 +172,8 @@ void TestFindRoom::buildingFieldHasNoLimit() {
     const QString long21 = u"一二三四五六七八九十百"_s;
     type(*m_form, Id::FreeBuilding, long21);
     QCOMPARE(text(*m_form, Id::FreeBuilding), long21);
-    for (const char16_t* field : {Id::FreeRoom, Id::FullBuilding, Id::BedBuilding, Id::BedRoom, Id::StudentNo, Id::Name}) {
+    for (const char16_t* field :
+         {Id::FreeRoom, Id::FullBuilding, Id::BedBuilding, Id::BedRoom, Id::StudentNo, Id::Name}) {
         type(*m_form, field, long21);
         QCOMPARE(text(*m_form, field), long21.left(10));
     }

@@ -67,9 +67,8 @@ void TestSelectFang::startsWithoutCountConditions() {
 
 void TestSelectFang::listLayout() {
     QCOMPARE(headers(*m_form, List),
-             QStringList({u"栋  号"_s, u"房间号码"_s, u"  电 话 号 码"_s, u"入住性别"_s, u"可住人数"_s,
-                          u"入住人数"_s, u"空缺人数"_s, u"住宿费用"_s, u"电话端口"_s, u"网线端口"_s, u"水表底数"_s,
-                          u"电表底数"_s}));
+             QStringList({u"栋  号"_s, u"房间号码"_s, u"  电 话 号 码"_s, u"入住性别"_s, u"可住人数"_s, u"入住人数"_s,
+                          u"空缺人数"_s, u"住宿费用"_s, u"电话端口"_s, u"网线端口"_s, u"水表底数"_s, u"电表底数"_s}));
     QCOMPARE(widths(*m_form, List), (QList<int>{50, 65, 90, 65, 65, 65, 65, 65, 65, 65, 65, 65}));
 }
 
@@ -121,8 +120,7 @@ void TestSelectFang::conditions() {
     for (const char16_t* field : {Id::Building, Id::Room, Id::Gender, Id::Phone, Id::NetPort})
         QCOMPARE(text(*m_form, field), QString());
     for (const auto& [id, value] : texts)
-        if (id == formtest::id(Id::Capacity) || id == formtest::id(Id::Residents) ||
-            id == formtest::id(Id::Vacancies))
+        if (id == formtest::id(Id::Capacity) || id == formtest::id(Id::Residents) || id == formtest::id(Id::Vacancies))
             QCOMPARE(text(*m_form, id), value);
 }
 
@@ -145,10 +143,9 @@ void TestSelectFang::refusals_data() {
 
     QTest::newRow("no building") << Texts{{id(Id::Building), {}}} << u"请输入你要查询的房间的栋号！"_s
                                  << QMessageBox::Warning;
-    QTest::newRow("residents not a number") << Texts{{id(Id::Residents), u"x"_s}} << u"请输入一个整数。"_s
-                                            << QMessageBox::Warning;
-    QTest::newRow("vacancies empty") << Texts{{id(Id::Vacancies), {}}} << u"请输入一个整数。"_s
-                                     << QMessageBox::Warning;
+    QTest::newRow("residents not a number")
+        << Texts{{id(Id::Residents), u"x"_s}} << u"请输入一个整数。"_s << QMessageBox::Warning;
+    QTest::newRow("vacancies empty") << Texts{{id(Id::Vacancies), {}}} << u"请输入一个整数。"_s << QMessageBox::Warning;
 }
 
 void TestSelectFang::refusals() {

@@ -129,8 +129,11 @@ void TestSelectPerson::refusedWithoutKey() {
     click(*m_form, Id::Query);
     QCOMPARE(rowCount(*m_form, List), 3);
 
-    const Texts others = {{id(Id::College), u"信息学院"_s}, {id(Id::Year), u"2004"_s}, {id(Id::Class), u"计01"_s},
-                          {id(Id::Room), u"101"_s},         {id(Id::Bed), u"1"_s}};
+    const Texts others = {{id(Id::College), u"信息学院"_s},
+                          {id(Id::Year), u"2004"_s},
+                          {id(Id::Class), u"计01"_s},
+                          {id(Id::Room), u"101"_s},
+                          {id(Id::Bed), u"1"_s}};
     fill(others);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Query);
@@ -145,8 +148,8 @@ void TestSelectPerson::listsEveryColumn() {
     setText(*m_form, Id::StudentNo, u"2004003"_s);
     click(*m_form, Id::Query);
     QCOMPARE(listRow(*m_form, List, 0),
-             QStringList({u"2004003"_s, u"张三"_s, u"男"_s, u"4"_s, u"2005"_s, u"英01"_s, u"外语学院"_s,
-                          u"5186688"_s, u"2005-09-01"_s, u"2"_s, u"201"_s, u"1"_s, u"880"_s}));
+             QStringList({u"2004003"_s, u"张三"_s, u"男"_s, u"4"_s, u"2005"_s, u"英01"_s, u"外语学院"_s, u"5186688"_s,
+                          u"2005-09-01"_s, u"2"_s, u"201"_s, u"1"_s, u"880"_s}));
 }
 
 void TestSelectPerson::clearKeepsFields() {

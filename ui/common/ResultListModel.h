@@ -60,8 +60,8 @@ private:
 
     QStringList m_headers;
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    qsizetype m_blockUsed = 0; // units used in the last block
-    qsizetype m_blockSize = 0; // units of the last block
+    qsizetype m_blockUsed = 0;  // units used in the last block
+    qsizetype m_blockSize = 0;  // units of the last block
     std::vector<RowRef> m_rows; // shown rows first, then staged ones
     int m_shown = 0;
     std::vector<char16_t> m_building; // the row being built: cell count, then cells
