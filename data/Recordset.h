@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 
@@ -64,6 +65,9 @@ private:
     void fetch();
     Value cell(int column) const;
     int columnIndex(const QString& column) const;
+    // The position of a column by name, or -1; names asked for before are found without
+    // the cursor's lookup.
+    int resolve(const QString& column) const;
     void requireRow() const;
     const QString& requireTable() const;
 
@@ -73,6 +77,9 @@ private:
     QList<Value> m_row; // the current row once it was changed or added; else read from the cursor
     Value m_rowKey;
     QHash<int, Value> m_pending;
+    // Names resolved for the open statement: comparing a few short names costs less than
+    // the cursor's hash lookup of each cell.
+    mutable QVarLengthArray<std::pair<QString, int>, 16> m_resolved;
     bool m_bof = true;
     bool m_eof = true;
     bool m_atFirst = false;
