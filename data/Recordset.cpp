@@ -25,6 +25,7 @@ void Recordset::close() {
     m_cursor.reset();
     m_writtenColumns.clear();
     m_writtenNames.clear();
+    m_resolved.clear();
     m_row.clear();
     m_pending.clear();
     m_rowKey = Value();
@@ -76,8 +77,21 @@ const QStringList& Recordset::columns() const {
     return m_cursor ? m_cursor->columns() : none;
 }
 
-int Recordset::columnIndex(const QString& column) const {
+int Recordset::resolve(const QString& column) const {
+    if (!m_cursor)
+        return -1;
+    for (const auto& [name, index] : m_resolved)
+        if (name == column)
+            return index;
     const int i = m_cursor->columnIndex(column);
+    constexpr qsizetype Remembered = 32;
+    if (i >= 0 && m_resolved.size() < Remembered)
+        m_resolved.append({column, i});
+    return i;
+}
+
+int Recordset::columnIndex(const QString& column) const {
+    const int i = resolve(column);
     if (i < 0)
         throw DbError(QStringLiteral("No column named %1 in the result.").arg(column));
     return i;
@@ -190,7 +204,7 @@ Row Recordset::row() const {
 }
 
 int Recordset::indexOf(const QString& column) const {
-    return m_cursor ? m_cursor->columnIndex(column) : -1;
+    return resolve(column);
 }
 
 Value Recordset::value(int index) const {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 
@@ -65,6 +66,9 @@ private:
     void fetch();
     Value cell(int column) const;
     int columnIndex(const QString& column) const;
+    // The position of a column by name, or -1; names asked for before are found without
+    // the cursor's lookup.
+    int resolve(const QString& column) const;
     void requireRow() const;
     const QString& requireTable() const;
 
@@ -77,6 +81,9 @@ private:
     QList<int> m_writtenColumns; // the columns of the last row written, and their names
     QStringList m_writtenNames;
     QList<Value> m_writtenValues;
+    // Names resolved for the open statement: comparing a few short names costs less than
+    // the cursor's hash lookup of each cell.
+    mutable QVarLengthArray<std::pair<QString, int>, 16> m_resolved;
     bool m_bof = true;
     bool m_eof = true;
     bool m_atFirst = false;

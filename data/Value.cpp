@@ -21,7 +21,7 @@ double Value::toDouble() const {
                       m_v);
 }
 
-QString Value::toText() const {
+QString Value::toText() const& {
     return std::visit(Overloaded{[](std::monostate) { return QString(); }, [](qint64 v) { return QString::number(v); },
                                  [](double v) {
                                      if (v == 0.0)
@@ -31,6 +31,12 @@ QString Value::toText() const {
                                  },
                                  [](const QString& v) { return v; }},
                       m_v);
+}
+
+QString Value::toText() && {
+    if (auto* text = std::get_if<QString>(&m_v))
+        return std::move(*text);
+    return std::as_const(*this).toText();
 }
 
 } // namespace zorv

@@ -30,7 +30,9 @@ public:
     double toDouble() const;
     // The text a list cell shows: integers in decimal, doubles with up to 15 significant
     // digits and no trailing zeros (880, 12.5), text unchanged, null empty.
-    QString toText() const;
+    QString toText() const&;
+    // The same, taking the text of a value about to go (no copy).
+    QString toText() &&;
 
     bool operator==(const Value& other) const = default;
 

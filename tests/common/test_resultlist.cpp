@@ -1,5 +1,8 @@
 #include "suites.h"
 
+#include "data/Recordset.h"
+#include "data/Transaction.h"
+#include "tests/support/TestDatabase.h"
 #include "ui/common/ResultList.h"
 
 #include <QElapsedTimer>
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void rows();
     void itemChanged();
     void largeFill();
+    void appendRowsFromRecordset_data();
+    void appendRowsFromRecordset();
 
 private:
     std::unique_ptr<ResultList> m_list;
@@ -184,6 +189,57 @@ void TestResultList::largeFill() {
     // Per-row layout work would make this quadratic: minutes instead of about a second.
     QVERIFY2(elapsed < 15000, qPrintable(u"filling took %1 ms"_s.arg(elapsed)));
     qInfo("100000 rows in %lld ms", elapsed);
+}
+
+// A result longer than one batch, with cells of every length class, listed by column
+// name (a column the result lacks stays empty).
+void TestResultList::appendRowsFromRecordset_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("several batches") << 9000;
+}
+
+void TestResultList::appendRowsFromRecordset() {
+    QFETCH(int, rows);
+    TestDatabase db;
+    // Lengths around the store's one-unit limit (0x7FFF) and beyond.
+    const QList<QString> longTexts = {QString(), u"是"_s, QString(0x7FFF, u'x'), QString(0x8000, u'床'),
+                                      QString(70000, u'y')};
+    const auto text = [&](int i) { return i < longTexts.size() ? longTexts.at(i) : u"r%1"_s.arg(i); };
+    {
+        zorv::Transaction tx(db.connection());
+        for (int i = 0; i < rows; ++i)
+            db.connection().insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s},
+                                   {QString::number(i), text(i), u"否"_s});
+        tx.commit();
+    }
+    ResultList list(nullptr, u"1014"_s);
+    const zorv::ListColumn columns[] = {{u"房间号码"}, {u"栋号"}, {u"备注"}, {u"是否入住"}};
+    list.setColumns(columns, 60);
+    list.appendRow(QStringList{u"before"_s});
+    QSignalSpy spy(&list, &ResultList::itemChanged);
+
+    zorv::Recordset rs(db.connection(), zorv::Query::table(u"RoomClear"_s));
+    QCOMPARE(list.appendRows(rs), rows == 0 ? -1 : rows);
+    QVERIFY(rs.eof());
+    QCOMPARE(list.rowCount(), rows + 1);
+    QList<int> changed;
+    for (int row = 1; row <= rows; ++row)
+        changed.append(row);
+    QCOMPARE(rowsOf(spy), changed);
+    QCOMPARE(rowText(list, 0), (QStringList{u"before"_s, QString(), QString(), QString()}));
+    for (int i : {0, 1, 2, 3, 4, 4095, 4096, rows - 1}) {
+        if (i < 0 || i >= rows)
+            continue;
+        QCOMPARE(rowText(list, i + 1), (QStringList{text(i), QString::number(i), QString(), u"否"_s}));
+    }
+    // The rows stay editable after a batch fill.
+    if (rows > 3) {
+        list.setItemText(4, 0, u"改"_s);
+        QCOMPARE(rowText(list, 4), (QStringList{u"改"_s, u"3"_s, QString(), u"否"_s}));
+        QCOMPARE(rowText(list, 5), (QStringList{text(4), u"4"_s, QString(), u"否"_s}));
+    }
 }
 
 int runResultListTests(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #include "data/DatabaseSettings.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "data/FilledConditions.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
@@ -106,6 +107,34 @@ private Q_SLOTS:
         for (const Value& v : s.params)
             bound.append(v.toText());
         QCOMPARE(bound, params);
+    }
+
+    // Pieces from a row of fields: filled texts in the row's order, or in the order named;
+    // numbers and empty texts make none.
+    void filledConditions() {
+        const Row fields{{u"栋号"_s, u"3"_s}, {u"班级"_s, QString()}, {u"可住人数"_s, 4}, {u"年度"_s, u"2004"_s}};
+        Query inRowOrder = Query::table(u"StudentInfo"_s);
+        whereFilled(inRowOrder, fields);
+        QCOMPARE(inRowOrder.conditions(), QStringList({u"栋号=?"_s, u"年度=?"_s}));
+        Query named = Query::table(u"StudentInfo"_s);
+        whereFilled(named, fields, {u"年度", u"班级", u"可住人数", u"栋号", u"姓名"});
+        QCOMPARE(named.conditions(), QStringList({u"年度=?"_s, u"栋号=?"_s}));
+        QCOMPARE(named.params(), (QList<Value>{u"2004"_s, u"3"_s}));
+    }
+
+    // A name read by one statement is found again by the next one, at its new position.
+    void namesFollowTheOpenStatement() {
+        TestDatabase t;
+        t.connection().insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s}, {u"1"_s, u"108"_s, u"否"_s});
+        Recordset rs(t.connection());
+        rs.open(Query::select(u"select 栋号, 房间号码 from RoomClear"_s));
+        QCOMPARE(rs.collect(u"房间号码"_s).toText(), u"108"_s);
+        QCOMPARE(rs.indexOf(u"房间号码"_s), 1);
+        rs.open(Query::select(u"select 房间号码, 是否入住 from RoomClear"_s));
+        QCOMPARE(rs.collect(u"房间号码"_s).toText(), u"108"_s);
+        QCOMPARE(rs.indexOf(u"房间号码"_s), 0);
+        QCOMPARE(rs.indexOf(u"栋号"_s), -1);
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.collect(u"栋号"_s));
     }
 
     void conditionBuilderPieces() {

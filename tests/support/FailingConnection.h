@@ -14,9 +14,12 @@ public:
         m_writes = 0;
     }
     int writes() const { return m_writes; }
+    // Fail reading the n-th row of every result opened from now on (1 = the first row,
+    // so even an empty result fails); 0 never fails.
+    void failRow(int n) { m_failRowAt = n; }
     static QString message() { return QStringLiteral("injected failure"); }
 
-    std::unique_ptr<zorv::Cursor> open(const zorv::Query& query) override { return m_real.open(query); }
+    std::unique_ptr<zorv::Cursor> open(const zorv::Query& query) override;
     zorv::Value insert(const QString& table, const QStringList& columns, const QList<zorv::Value>& values) override;
     void updateRow(const QString& table, const zorv::Value& rowKey, const QStringList& columns,
                    const QList<zorv::Value>& values) override;
@@ -36,4 +39,5 @@ private:
     zorv::Connection& m_real;
     int m_failAt = 0;
     int m_writes = 0;
+    int m_failRowAt = 0;
 };

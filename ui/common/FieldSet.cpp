@@ -34,6 +34,8 @@ QWidget* makeControl(QWidget* form, const FieldSpec& spec) {
         return box;
     }
     case FieldKind::Decimal:
+    case FieldKind::IntegerText:
+        // Any text may be typed (a point, a sign); reading judges it.
         return Fields::textEdit(form, id, 0, str(spec.initial));
     case FieldKind::Date:
         return Fields::datePicker(form, id);
@@ -66,7 +68,7 @@ std::optional<Row> FieldSet::read() const {
     for (const Field& f : m_fields) {
         const FieldSpec& spec = *f.spec;
         const QString column = str(spec.column);
-        if (spec.kind == FieldKind::Integer) {
+        if (spec.kind == FieldKind::Integer || spec.kind == FieldKind::IntegerText) {
             int value = 0;
             if (!Fields::readInt(static_cast<QLineEdit*>(f.control), value))
                 return std::nullopt;

@@ -11,11 +11,12 @@ namespace zorv {
 enum class FieldKind {
     Text,     // an edit limited to maxBytes; read as text
     Password, // a text edit that hides what is typed
-    Integer,  // a digits-only edit; read as a whole number (toolkit-style message when it is not one)
-    Number,   // a digits-only edit; read as a number
-    Decimal,  // an edit that takes any text; read as a number (2.5)
-    Choice,   // an editable drop-down box with items; read by its text, typed or picked
-    Date,     // a date picker; read as date text (2005-09-01)
+    Integer,     // a digits-only edit; read as a whole number (toolkit-style message when it is not one)
+    IntegerText, // an edit that takes any text; read as a whole number, sign included, like Integer
+    Number,      // a digits-only edit; read as a number
+    Decimal,     // an edit that takes any text; read as a number (2.5)
+    Choice,      // an editable drop-down box with items; read by its text, typed or picked
+    Date,        // a date picker; read as date text (2005-09-01)
 };
 
 // A further test of a number once it is not empty: valid when the test returns true.

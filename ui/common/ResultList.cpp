@@ -4,6 +4,7 @@
 #include "data/Row.h"
 #include "ui/common/ResultListModel.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 
@@ -68,14 +69,33 @@ int ResultList::appendRows(Recordset& rows) {
     QList<int> positions;
     for (const QString& column : std::as_const(m_columns))
         positions.append(rows.indexOf(column));
+    // Rows are staged and shown in batches; a long fill repaints the list as it grows.
+    constexpr int BatchRows = 4096;
+    constexpr int PaintEveryMs = 150;
+    QElapsedTimer sincePaint;
+    sincePaint.start();
     int last = -1;
-    QStringList cells;
+    const auto publish = [&] {
+        const int first = m_model->publish();
+        if (first < 0)
+            return;
+        last = m_model->rowCount() - 1;
+        for (int row = first; row <= last; ++row)
+            Q_EMIT itemChanged(row);
+    };
     for (; !rows.eof(); rows.moveNext()) {
-        cells.clear();
         for (const int position : std::as_const(positions))
-            cells.append(position < 0 ? QString() : rows.value(position).toText());
-        last = appendRow(cells);
+            m_model->addCell(position < 0 ? QString() : rows.value(position).toText());
+        m_model->endRow();
+        if (m_model->stagedCount() >= BatchRows) {
+            publish();
+            if (sincePaint.elapsed() >= PaintEveryMs && isVisible()) {
+                viewport()->repaint();
+                sincePaint.restart();
+            }
+        }
     }
+    publish();
     return last;
 }
 

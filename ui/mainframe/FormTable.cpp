@@ -6,9 +6,12 @@
 #include "forms/fees/CFangZu.h"
 #include "forms/fees/CSetStdDlg.h"
 #include "forms/fees/CShuiDlg.h"
+#include "forms/queries/CCountPerson.h"
+#include "forms/queries/CFindRoomDlg.h"
+#include "forms/queries/CSelectFangDlg.h"
+#include "forms/queries/CSelectPersonDlg.h"
 #include "forms/repairs/CSelectSXiu.h"
 #include "forms/repairs/CSelectXiuDlg.h"
-#include "forms/repairs/CWeixiuDlg.h"
 #include "forms/residence/CComeRoomDlg.h"
 #include "forms/residence/CQianDelDlg.h"
 #include "forms/residence/CQianRenDlg.h"
@@ -42,13 +45,13 @@ Form* placeholder(Connection& db, QWidget* parent, FormId id) {
 constexpr std::array<Factory, FormCount> Factories{
     &make<CSetRoomDialog>, // SetRoom
     &make<RepairRoomDialog>, // RepairRoom
-    &placeholder,          // FindRoom
+    &make<CFindRoomDlg>, // FindRoom
     &make<CComeRoomDlg>,   // ComeRoom
     &make<CTiaoRoomDlg>,   // TiaoRoom
     &make<CQianRoomDlg>,   // QianRoom
-    &placeholder,          // SelectPerson
-    &placeholder,          // SelectFang
-    &placeholder,          // CountPerson
+    &make<CSelectPersonDlg>, // SelectPerson
+    &make<CSelectFangDlg>, // SelectFang
+    &make<CCountPerson>, // CountPerson
     &make<CTiaoFangDlg>,   // TiaoFang
     &make<CSetStdDlg>,     // SetStd
     &make<CShuiDlg>,       // Shui
