@@ -135,7 +135,7 @@ void FieldSet::clear() const {
         else
             static_cast<QLineEdit*>(f.control)->setText(
                 f.spec->kind == FieldKind::Integer || f.spec->kind == FieldKind::Number ? QStringLiteral("0")
-                                                                                         : QString());
+                                                                                        : QString());
     }
 }
 

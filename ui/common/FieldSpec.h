@@ -9,8 +9,8 @@ namespace zorv {
 
 // What a field holds and how it is read into its column.
 enum class FieldKind {
-    Text,     // an edit limited to maxBytes; read as text
-    Password, // a text edit that hides what is typed
+    Text,        // an edit limited to maxBytes; read as text
+    Password,    // a text edit that hides what is typed
     Integer,     // a digits-only edit; read as a whole number (toolkit-style message when it is not one)
     IntegerText, // an edit that takes any text; read as a whole number, sign included, like Integer
     Number,      // a digits-only edit; read as a number

@@ -73,16 +73,29 @@ void ResultListModel::removeColumnAt(int column) {
     const int columns = int(m_headers.size());
     if (column < 0 || column >= columns)
         return;
-    beginRemoveColumns({}, column, column);
-    QList<QString> cells;
-    cells.reserve(qsizetype(m_rows) * (columns - 1));
-    for (int row = 0; row < m_rows; ++row)
+    flushStaged();
+    // Rare (a header rebuilt over a short list): every row is stored again without the cell.
+    std::vector<QStringList> rows;
+    rows.reserve(std::size_t(m_shown));
+    for (int row = 0; row < m_shown; ++row) {
+        QStringList cells;
         for (int c = 0; c < columns; ++c)
             if (c != column)
-                cells.append(m_cells.at(offset(row, c)));
-    m_cells = std::move(cells);
+                cells.append(text(row, c));
+        rows.push_back(std::move(cells));
+    }
+    beginResetModel();
     m_headers.removeAt(column);
-    endRemoveColumns();
+    std::vector<RowRef>().swap(m_rows);
+    m_blocks.clear();
+    m_blockUsed = m_blockSize = 0;
+    for (const QStringList& cells : rows) {
+        for (const QString& cell : cells)
+            addCell(cell);
+        endRow();
+    }
+    m_shown = int(m_rows.size());
+    endResetModel();
 }
 
 int ResultListModel::appendColumn(const QString& header) {

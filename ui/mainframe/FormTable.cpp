@@ -12,6 +12,7 @@
 #include "forms/queries/CSelectPersonDlg.h"
 #include "forms/repairs/CSelectSXiu.h"
 #include "forms/repairs/CSelectXiuDlg.h"
+#include "forms/repairs/CWeixiuDlg.h"
 #include "forms/residence/CComeRoomDlg.h"
 #include "forms/residence/CQianDelDlg.h"
 #include "forms/residence/CQianRenDlg.h"
@@ -22,7 +23,6 @@
 #include "forms/rooms/RepairRoomDialog.h"
 #include "forms/shell/CPasswordDlg.h"
 #include "forms/shell/CUserDlg.h"
-#include "ui/mainframe/PlaceholderForm.h"
 
 #include <array>
 
@@ -36,36 +36,31 @@ template <class F> Form* make(Connection& db, QWidget* parent, FormId) {
     return new F(db, parent);
 }
 
-// Forms still to be built: an empty window with the form's name, caption and size.
-Form* placeholder(Connection& db, QWidget* parent, FormId id) {
-    return new PlaceholderForm(db, id, parent);
-}
-
-// In FormId order. A form joins by replacing `placeholder` with `make<ItsClass>`.
+// In FormId order.
 constexpr std::array<Factory, FormCount> Factories{
-    &make<CSetRoomDialog>, // SetRoom
+    &make<CSetRoomDialog>,   // SetRoom
     &make<RepairRoomDialog>, // RepairRoom
-    &make<CFindRoomDlg>, // FindRoom
-    &make<CComeRoomDlg>,   // ComeRoom
-    &make<CTiaoRoomDlg>,   // TiaoRoom
-    &make<CQianRoomDlg>,   // QianRoom
+    &make<CFindRoomDlg>,     // FindRoom
+    &make<CComeRoomDlg>,     // ComeRoom
+    &make<CTiaoRoomDlg>,     // TiaoRoom
+    &make<CQianRoomDlg>,     // QianRoom
     &make<CSelectPersonDlg>, // SelectPerson
-    &make<CSelectFangDlg>, // SelectFang
-    &make<CCountPerson>, // CountPerson
-    &make<CTiaoFangDlg>,   // TiaoFang
-    &make<CSetStdDlg>,     // SetStd
-    &make<CShuiDlg>,       // Shui
-    &make<CFangZu>,        // FangZu
-    &make<CWeixiuDlg>,     // Weixiu
-    &make<CSelectXiuDlg>,  // SelectXiu
-    &make<CUserDlg>,       // User
-    &make<CPasswordDlg>,   // Password
-    &make<CCountShui>,     // CountShui
-    &make<CSelectSXiu>,    // SelectSXiu
-    &make<CWeiJiDlg>,      // WeiJi
-    &make<CWeiJiCDlg>,     // WeiJiC
-    &make<CQianRenDlg>,    // QianRen
-    &make<CQianDelDlg>,    // QianDel
+    &make<CSelectFangDlg>,   // SelectFang
+    &make<CCountPerson>,     // CountPerson
+    &make<CTiaoFangDlg>,     // TiaoFang
+    &make<CSetStdDlg>,       // SetStd
+    &make<CShuiDlg>,         // Shui
+    &make<CFangZu>,          // FangZu
+    &make<CWeixiuDlg>,       // Weixiu
+    &make<CSelectXiuDlg>,    // SelectXiu
+    &make<CUserDlg>,         // User
+    &make<CPasswordDlg>,     // Password
+    &make<CCountShui>,       // CountShui
+    &make<CSelectSXiu>,      // SelectSXiu
+    &make<CWeiJiDlg>,        // WeiJi
+    &make<CWeiJiCDlg>,       // WeiJiC
+    &make<CQianRenDlg>,      // QianRen
+    &make<CQianDelDlg>,      // QianDel
 };
 
 } // namespace
