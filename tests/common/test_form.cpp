@@ -54,6 +54,8 @@ private Q_SLOTS:
     void failedActionRollsBack();
     void refusalRollsBackBeforeItsBox_data();
     void refusalRollsBackBeforeItsBox();
+    void failuresTheUserCanActOn_data();
+    void failuresTheUserCanActOn();
     void otherFailuresRollBackToo();
 
 private:
@@ -217,6 +219,38 @@ void TestForm::refusalRollsBackBeforeItsBox() {
     QVERIFY(!heldWhileShown);
     QCOMPARE(storedWhileShown, 0);
     QCOMPARE(m_db->count(u"RoomClear"_s), 0);
+}
+
+// A busy, full, read-only or damaged register says what to do; the cause's text stays first.
+void TestForm::failuresTheUserCanActOn_data() {
+    QTest::addColumn<zorv::DbError::Kind>("kind");
+    QTest::addColumn<QString>("hint"); // empty: the message alone
+    using Kind = zorv::DbError::Kind;
+    QTest::newRow("busy") << Kind::Busy << u"另一个程序正在使用宿舍登记数据库"_s;
+    QTest::newRow("full") << Kind::Full << u"磁盘空间已满"_s;
+    QTest::newRow("read-only") << Kind::ReadOnly << u"不允许写入"_s;
+    QTest::newRow("damaged") << Kind::Corrupt << u"zorv-db restore"_s;
+    QTest::newRow("other") << Kind::Other << QString();
+}
+
+void TestForm::failuresTheUserCanActOn() {
+    QFETCH(zorv::DbError::Kind, kind);
+    QFETCH(QString, hint);
+    MessageBoxAnswerer answerer;
+    const Outcome outcome = m_form->runAction([&] {
+        appendRoom(m_db->connection(), u"1"_s, u"108"_s);
+        throw zorv::DbError(u"database is locked"_s, kind);
+    });
+
+    QCOMPARE(outcome, Outcome::Failed);
+    QCOMPARE(m_db->count(u"RoomClear"_s), 0);
+    QCOMPARE(answerer.records().size(), 1);
+    const QString text = answerer.texts().first();
+    QVERIFY(text.startsWith(u"数据库操作失败!\r\n错误信息:database is locked"_s));
+    if (hint.isEmpty())
+        QCOMPARE(text, u"数据库操作失败!\r\n错误信息:database is locked"_s);
+    else
+        QVERIFY2(text.contains(hint), qPrintable(text));
 }
 
 void TestForm::otherFailuresRollBackToo() {

@@ -27,6 +27,30 @@ Form::Form(Connection& db, FormId id, QWidget* parent)
 
 Form::~Form() = default;
 
+namespace {
+
+// The database failure message, with what the user can do when the cause is one they can
+// act on. Nothing of the action was stored in any case.
+QString failureText(const DbError& error) {
+    QString text = u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message());
+    switch (error.kind()) {
+    case DbError::Kind::Busy:
+        return text + u"\r\n\r\n另一个程序正在使用宿舍登记数据库，本次操作没有保存任何内容，请稍后再试。"_s;
+    case DbError::Kind::Full:
+        return text + u"\r\n\r\n磁盘空间已满，本次操作没有保存任何内容。请腾出磁盘空间后再试。"_s;
+    case DbError::Kind::ReadOnly:
+        return text + u"\r\n\r\n数据库文件或其所在的文件夹不允许写入，本次操作没有保存任何内容。"_s;
+    case DbError::Kind::Corrupt:
+        return text + u"\r\n\r\n数据库文件已损坏。请用 zorv-db check 检查，并用 zorv-db restore 从备份恢复。"_s;
+    case DbError::Kind::Other:
+    case DbError::Kind::Refused:
+        break;
+    }
+    return text;
+}
+
+} // namespace
+
 Form::Outcome Form::runAction(const std::function<void()>& action) {
     std::optional<Refusal> refusal;
     try {
@@ -41,7 +65,7 @@ Form::Outcome Form::runAction(const std::function<void()>& action) {
         else
             transaction.commit();
     } catch (const DbError& error) {
-        warn(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()));
+        warn(failureText(error));
         return Outcome::Failed;
     }
     // Shown only now: nothing of the action is held open while the user reads it.
