@@ -72,8 +72,11 @@ void CZORVApp::WaitForPicture(qint64 elapsedMs) {
     // The wait takes place with or without a picture. Only painting is done meanwhile:
     // the user's input waits until start-up is over.
     const qint64 left = StartupPictureMs - elapsedMs;
-    if (left <= 0)
+    if (left <= 0) {
+        // A slow open used up the time: the picture is still painted once.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
+    }
     QEventLoop wait;
     QTimer::singleShot(int(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
     wait.exec(QEventLoop::ExcludeUserInputEvents);

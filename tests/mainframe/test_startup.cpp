@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using zorv::test::MessageBoxAnswerer;
 
@@ -102,14 +104,18 @@ struct SplashSeen {
     QRect geometry;
 };
 
-void watchSplash(SplashSeen& seen) {
-    QTimer::singleShot(1000, [&seen] {
+// Looks for the picture whenever start-up lets events run, however long the open takes.
+std::unique_ptr<QTimer> watchSplash(SplashSeen& seen) {
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [&seen] {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (qobject_cast<CSplashWnd*>(widget) && widget->isVisible()) {
                 seen.visible = true;
                 seen.geometry = widget->geometry();
             }
     });
+    timer->start(20);
+    return timer;
 }
 
 bool anyMainWindow() {
@@ -163,7 +169,7 @@ void TestStartup::failedConnectionEndsProgram() {
     const QString message =
         u"连接数据库失败!\r\n错误信息:%1"_s.arg(zorv::RegisterFile::refusal(cause, run.path(), detail));
     SplashSeen splash;
-    watchSplash(splash);
+    const std::unique_ptr<QTimer> watcher = watchSplash(splash);
     QElapsedTimer clock;
     clock.start();
 
