@@ -328,6 +328,16 @@ void TestListExport::orientationFollowsColumns() {
         m_list->insertColumn(u"很长的列标题第%1列"_s.arg(i));
     const zorv::ListTable wide = listactions::table(*m_list, false);
     QCOMPARE(zorv::ListPrinter(wide, m_list->font()).preferredOrientation(printer), QPageLayout::Landscape);
+
+    // Printing turns the page.
+    const QString pdfPath = m_dir.filePath(u"wide.pdf"_s);
+    printer.setOutputFileName(pdfPath);
+    listactions::setDirectPrinter(&printer);
+    listactions::print(*m_list);
+    const QRegularExpressionMatch size =
+        QRegularExpression(u"Page size:\\s+([0-9.]+) x ([0-9.]+)"_s).match(run(u"pdfinfo"_s, {pdfPath}));
+    QVERIFY(size.hasMatch());
+    QVERIFY(size.captured(1).toDouble() > size.captured(2).toDouble());
 }
 
 void TestListExport::cancelledExportWritesNothing() {

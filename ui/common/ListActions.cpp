@@ -170,6 +170,7 @@ void exportCsv(ResultList& list) {
 void print(ResultList& list) {
     const ListTable content = table(list, false);
     if (QPrinter* target = directPrinter()) {
+        target->setPageOrientation(ListPrinter(content, list.font()).preferredOrientation(*target));
         printOn(*target, content, list.font(), list);
         return;
     }
