@@ -42,7 +42,8 @@ QString choosePath(QWidget* parent, const QString& title, const QString& caption
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString name = listexport::sheetName(caption);
     name.replace(u'\'', u'_');
-    const QString suggested = QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(name + suffix);
+    const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
+    const QString suggested = folder.filePath(name + suffix);
     QString path = chooser() ? chooser()(parent, title, suggested, filter)
                              : QFileDialog::getSaveFileName(parent, title, suggested, filter);
     if (!path.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive))
