@@ -2,6 +2,7 @@
 
 #include "forms/fees/DialogUnits.h"
 #include "ui/common/Fields.h"
+#include "ui/common/ListActions.h"
 #include "ui/common/ResultList.h"
 
 #include <QDateEdit>
@@ -40,8 +41,9 @@ CFangZu::CFangZu(Connection& db, QWidget* parent) : Form(db, FormId::FangZu, par
     list->insertColumn(u"房租"_s);
     list->setColumnWidths(95, {{2, 120}});
 
-    // Settlement and printing are not part of the system: no actions.
-    at(Fields::button(this, u"1017"_s, u"打    印"_s), dlu(57, 236, 68, 20));
+    // Settlement is not part of the system: no action. Printing prints the list.
+    QPushButton* print = at(Fields::button(this, u"1017"_s, u"打    印"_s), dlu(57, 236, 68, 20));
+    connect(print, &QPushButton::clicked, list, [list] { listactions::print(*list); });
     at(Fields::button(this, u"1018"_s, u"退    出"_s), dlu(308, 236, 68, 20));
 }
 

@@ -3,6 +3,7 @@
 #include "data/Recordset.h"
 #include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
+#include "ui/common/ListActions.h"
 #include "ui/common/ResultList.h"
 
 #include <QGroupBox>
@@ -56,12 +57,11 @@ CQianRenDlg::CQianRenDlg(Connection& db, QWidget* parent)
     m_records->setColumns(Columns, 75);
     QPushButton* query = Fields::button(this, Id::Query, u"查      询"_s);
     QPushButton* clear = Fields::button(this, Id::Clear, u"清      除"_s);
-    // Printing is not offered: the button stays as the form shows it, without an action.
     QPushButton* print = Fields::button(this, Id::Print, u"打      印"_s);
-    print->setEnabled(false);
     QPushButton* close = Fields::button(this, Id::Close, u"退      出"_s);
     connect(query, &QPushButton::clicked, this, &CQianRenDlg::onQuery);
     connect(clear, &QPushButton::clicked, m_records, &ResultList::deleteAllItems);
+    connect(print, &QPushButton::clicked, m_records, [this] { listactions::print(*m_records); });
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 
     auto* conditions = new QGroupBox(u"请输入查询条件"_s, this);

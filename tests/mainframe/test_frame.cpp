@@ -47,8 +47,6 @@ private Q_SLOTS:
     void barHoldsFoldersItemsAndIcons();
     void formsCreatedInOrder();
     void menuEntries();
-    void inertMenuEntries_data();
-    void inertMenuEntries();
     void toolbarAndStatusBar();
     void helpPageIsOurs();
     void closeAsksFirst_data();
@@ -189,27 +187,6 @@ void TestFrame::menuEntries() {
         }
         QCOMPARE(texts, expected[i].second);
     }
-}
-
-void TestFrame::inertMenuEntries_data() {
-    QTest::addColumn<int>("command");
-    for (const int command : {32791, 32783, 32792, 32793, 32794, 32795, 32796, 32799, 32800, 32797})
-        QTest::newRow(QByteArray::number(command).constData()) << command;
-}
-
-void TestFrame::inertMenuEntries() {
-    QFETCH(int, command);
-    MessageBoxAnswerer answerer;
-    FrameFixture f;
-    QAction* action = f.frame().findChild<QAction*>(QString::number(command));
-    QVERIFY(action);
-    QVERIFY(action->isEnabled());
-    action->trigger();
-    QTest::qWait(20);
-    QVERIFY(f.visibleForms().isEmpty());
-    QCOMPARE(f.frame().currentFolder(), 1);
-    QVERIFY(f.frame().isVisible());
-    QVERIFY(answerer.records().isEmpty());
 }
 
 void TestFrame::toolbarAndStatusBar() {

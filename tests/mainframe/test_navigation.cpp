@@ -82,6 +82,18 @@ void TestNavigation::showsFormAndHidesOthers_data() {
         {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CTiaoRoomDlg"_s});
     row("menu 批量删除", 0, -1, 1054, u"CQianDelDlg"_s, {161, 130, 600, 230},
         {u"CComeRoomDlg"_s, u"CQianRoomDlg"_s, u"CTiaoRoomDlg"_s});
+    row("menu 人物查询", 1, -1, 32791, u"CSelectPersonDlg"_s, wide, {u"CSelectFangDlg"_s, u"CQianRenDlg"_s});
+    row("menu 房间查询", 1, -1, 32783, u"CSelectFangDlg"_s, wide, {u"CSelectPersonDlg"_s, u"CQianRenDlg"_s});
+    row("menu 人数统计", 1, -1, 32792, u"CCountPerson"_s, {161, 98, 830, 620}, {}, u"对住宿的人数进行统计"_s);
+    row("menu 房间统计", 1, -1, 32793, u"CCountPerson"_s, {161, 98, 830, 620}, {}, u"对空床位进行统计"_s);
+    row("menu 查看记录", 1, -1, 32794, u"CTiaoFangDlg"_s, wide, {});
+    row("menu 水电费", 1, -1, 32795, u"CShuiDlg"_s, {161, 98, 860, 615},
+        {u"CSetStdDlg"_s, u"CFangZu"_s, u"CCountShui"_s});
+    row("menu 房租费", 1, -1, 32796, u"CFangZu"_s, {161, 98, 650, 460},
+        {u"CShuiDlg"_s, u"CSetStdDlg"_s, u"CCountShui"_s});
+    row("menu 维修登记", 1, -1, 32799, u"CWeixiuDlg"_s, {161, 98, 730, 510}, {u"CSelectXiuDlg"_s, u"CSelectSXiu"_s});
+    row("menu 记录查询", 1, -1, 32800, u"CSelectXiuDlg"_s, {161, 98, 800, 460}, {u"CWeixiuDlg"_s, u"CSelectSXiu"_s});
+    row("menu 添加用户", 1, -1, 32797, u"CUserDlg"_s, {161, 98, 420, 270}, {});
     // The user and password forms hide nothing.
     row("toolbar users", 2, -1, 32786, u"CUserDlg"_s, {161, 98, 420, 270}, {});
     row("toolbar password", 2, -1, 32788, u"CPasswordDlg"_s, {161, 98, 260, 270}, {});

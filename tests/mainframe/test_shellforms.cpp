@@ -123,7 +123,6 @@ void TestShellForms::buttonsWithoutAction_data() {
     QTest::newRow("用户列表") << u"CUserDlg"_s << u"1014"_s;
     QTest::newRow("删除用户") << u"CUserDlg"_s << u"1015"_s;
     QTest::newRow("结算房租") << u"CFangZu"_s << u"1013"_s;
-    QTest::newRow("打印") << u"CFangZu"_s << u"1017"_s;
     QTest::newRow("退出 of the rent list") << u"CFangZu"_s << u"1018"_s;
 }
 

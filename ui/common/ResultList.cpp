@@ -2,10 +2,12 @@
 
 #include "data/Recordset.h"
 #include "data/Row.h"
+#include "ui/common/ListActions.h"
 #include "ui/common/ResultListModel.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 
 namespace zorv {
@@ -35,6 +37,13 @@ ResultList::ResultList(QWidget* parent, QStringView id) : QTableView(parent), m_
     columns->setSectionsClickable(false);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ResultList::onSelectionChanged);
+    listactions::install(*this);
+}
+
+void ResultList::keyPressEvent(QKeyEvent* event) {
+    if (listactions::handleKey(*this, *event))
+        return;
+    QTableView::keyPressEvent(event);
 }
 
 int ResultList::insertColumn(const QString& header) {

@@ -67,6 +67,10 @@ public:
 Q_SIGNALS:
     void itemChanged(int row);
 
+protected:
+    // Ctrl+C copies, Ctrl+P prints (ui/common/ListActions).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void onSelectionChanged(const QItemSelection& selected);
 

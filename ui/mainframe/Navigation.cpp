@@ -63,8 +63,9 @@ struct CommandAction {
     int position;
 };
 
-// The room and residence menu entries do what the matching bar item does.
-constexpr std::array<CommandAction, 7> Commands{{
+// Menu entries do what the bar item of the same name does; 房租费 opens the fee group's
+// fourth form, which no bar item reaches.
+constexpr std::array<CommandAction, 16> Commands{{
     {32771, 0, 0},
     {32772, 0, 1},
     {32787, 1, 0},
@@ -72,7 +73,20 @@ constexpr std::array<CommandAction, 7> Commands{{
     {32789, 1, 2},
     {32790, 1, 3},
     {1054, 1, 4},
+    {32791, 2, 0},
+    {32783, 2, 1},
+    {32792, 3, 0},
+    {32793, 3, 1},
+    {32794, 4, 0},
+    {32795, 5, 1},
+    {32796, 5, 3},
+    {32799, 6, 0},
+    {32800, 6, 1},
 }};
+
+// 添加用户 shows the user form as the toolbar's users button does.
+constexpr int AddUserCommand = 32797;
+constexpr Placement AddUser{F::User, {161, 98}, {}};
 
 } // namespace
 
@@ -101,6 +115,8 @@ FormSet folderForms(int folder) {
 }
 
 std::optional<Placement> commandPlacement(int command) {
+    if (command == AddUserCommand)
+        return AddUser;
     const auto found =
         std::ranges::find_if(Commands, [&](const CommandAction& action) { return action.command == command; });
     if (found == Commands.end())
