@@ -33,10 +33,10 @@ constexpr FieldSpec Table[] = {
 };
 
 constexpr ListColumn Columns[] = {
-    {u"用户名", u"用 户 名", 110},
-    {u"角色", u"角  色", 70},
-    {u"创建时间", nullptr, 140},
-    {u"最后登录", nullptr, 140},
+    {u"用户名", u"用 户 名", 78},
+    {u"角色", u"角  色", 52},
+    {u"创建时间", nullptr, 122},
+    {u"最后登录", nullptr, 122},
 };
 
 } // namespace

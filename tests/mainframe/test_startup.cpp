@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using zorv::test::MessageBoxAnswerer;
 
@@ -254,7 +256,8 @@ void TestStartup::loginBeforeMainWindow_data() {
 
 void TestStartup::loginBeforeMainWindow() {
     QFETCH(QString, how);
-    MessageBoxAnswerer answerer;
+    // Made once the login form is handled: it would reject the form itself.
+    std::optional<MessageBoxAnswerer> answerer;
     StartupRun run(Picture::None, Database::WithAccount);
     bool connectedWhenAsked = false;
     bool frameHiddenWhenAsked = false;
@@ -268,6 +271,7 @@ void TestStartup::loginBeforeMainWindow() {
             poll.stop();
             connectedWhenAsked = run.app().m_pConnection != nullptr;
             frameHiddenWhenAsked = run.app().GetMainWnd() && !run.app().GetMainWnd()->isVisible();
+            answerer.emplace();
             if (how == u"close"_s) {
                 login->close();
                 return;
@@ -275,6 +279,7 @@ void TestStartup::loginBeforeMainWindow() {
             login->findChild<QLineEdit*>(u"1000"_s)->setText(u"boss"_s);
             login->findChild<QLineEdit*>(u"1001"_s)->setText(AccountPassword);
             QTest::mouseClick(login->findChild<QPushButton*>(how == u"login"_s ? u"1"_s : u"2"_s), Qt::LeftButton);
+            return;
         }
     });
     poll.start();
@@ -294,7 +299,7 @@ void TestStartup::loginBeforeMainWindow() {
     }
     QVERIFY(connectedWhenAsked);
     QVERIFY(frameHiddenWhenAsked);
-    QVERIFY(answerer.records().isEmpty());
+    QVERIFY(answerer && answerer->records().isEmpty());
 }
 
 int runStartupTests(int argc, char** argv) {
