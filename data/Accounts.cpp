@@ -76,7 +76,7 @@ QStringList tableStatements() {
     return {
         u"CREATE TABLE IF NOT EXISTS %1 (%2 TEXT NOT NULL, %3 TEXT NOT NULL, %4 TEXT NOT NULL, %5 TEXT, %6 TEXT, "
         u"%7 INTEGER NOT NULL DEFAULT 0)"_s.arg(Table, NameColumn, HashColumn, RoleColumn, CreatedColumn,
-                                                 LastLoginColumn, FailuresColumn),
+                                                LastLoginColumn, FailuresColumn),
         u"CREATE UNIQUE INDEX IF NOT EXISTS ix_Accounts_name ON %1 (%2)"_s.arg(Table, NameColumn),
     };
 }
@@ -212,8 +212,7 @@ void remove(Connection& db, const QString& name, const QString& actor) {
         throw Refused{Problem::NoSuchUser};
     if (!actor.isEmpty() && account->name == actor)
         throw Refused{Problem::Oneself};
-    if (account->role == Role::Administrator &&
-        countWhere(db, RoleColumn, roleText(Role::Administrator)) <= 1)
+    if (account->role == Role::Administrator && countWhere(db, RoleColumn, roleText(Role::Administrator)) <= 1)
         throw Refused{Problem::LastAdministrator};
     db.execute(Query::table(Table).where(NameColumn, name).deleteStatement());
 }
@@ -221,7 +220,7 @@ void remove(Connection& db, const QString& name, const QString& actor) {
 QList<Row> list(Connection& db) {
     QList<Row> out;
     Recordset rs(db, Query::select(u"select %1, %2, %3, %4 from %5 order by %1"_s.arg(
-                                       NameColumn, RoleColumn, CreatedColumn, LastLoginColumn, Table)));
+                         NameColumn, RoleColumn, CreatedColumn, LastLoginColumn, Table)));
     for (; !rs.eof(); rs.moveNext())
         out.append(rs.row());
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <cstddef>
@@ -28,8 +28,8 @@ struct Account {
 enum class Problem {
     EmptyName,
     NameTaken,
-    Mismatch,     // the two new passwords differ
-    TooShort,     // fewer than MinimumPasswordLength characters
+    Mismatch, // the two new passwords differ
+    TooShort, // fewer than MinimumPasswordLength characters
     NoSuchUser,
     WrongPassword,
     LastAdministrator,

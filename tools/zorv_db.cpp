@@ -111,8 +111,8 @@ int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QText
     const bool admin = words.removeAll(QStringLiteral("--admin")) > 0;
     const QString sub = words.value(0);
     const QString name = words.value(1);
-    const bool needsName = sub == QStringLiteral("add") || sub == QStringLiteral("passwd") ||
-                           sub == QStringLiteral("delete");
+    const bool needsName =
+        sub == QStringLiteral("add") || sub == QStringLiteral("passwd") || sub == QStringLiteral("delete");
     if (!needsName && sub != QStringLiteral("list")) {
         err << "zorv-db: user needs add, passwd, delete or list\n\n" << kUsage;
         return 2;

@@ -79,8 +79,8 @@ void CPasswordDlg::onChange() {
     }
     const Outcome outcome = runAction([&] {
         try {
-            Accounts::changePassword(db(), user->name, m_fields.text(Id::OldPassword),
-                                     m_fields.text(Id::NewPassword), m_fields.text(Id::Repeated));
+            Accounts::changePassword(db(), user->name, m_fields.text(Id::OldPassword), m_fields.text(Id::NewPassword),
+                                     m_fields.text(Id::Repeated));
         } catch (const Accounts::Refused& refused) {
             throw Refusal{accountRefusalText(refused.problem)};
         }

@@ -334,8 +334,8 @@ void TestUserDlg::deleteRefusals_data() {
     QTest::addColumn<QString>("message");
     // boss is the only administrator.
     QTest::newRow("oneself") << u"boss"_s << u"boss"_s << zorv::accountRefusalText(A::Problem::Oneself);
-    QTest::newRow("last administrator")
-        << u"other"_s << u"boss"_s << zorv::accountRefusalText(A::Problem::LastAdministrator);
+    QTest::newRow("last administrator") << u"other"_s << u"boss"_s
+                                        << zorv::accountRefusalText(A::Problem::LastAdministrator);
     QTest::newRow("nothing selected") << u"boss"_s << QString() << u"请先在用户列表中选择要删除的用户！"_s;
 }
 
@@ -450,8 +450,8 @@ void TestPasswordDlg::refusals_data() {
     QTest::newRow("wrong old") << AdminPassword << NewPassword << NewPassword << A::Problem::WrongPassword;
     QTest::newRow("mismatch") << ClerkPassword << NewPassword << ClerkPassword << A::Problem::Mismatch;
     QTest::newRow("short") << ClerkPassword << u"abc"_s << u"abc"_s << A::Problem::TooShort;
-    QTest::newRow("7 Chinese characters") << ClerkPassword << u"宿舍管理系统好"_s << u"宿舍管理系统好"_s
-                                          << A::Problem::TooShort;
+    QTest::newRow("7 Chinese characters")
+        << ClerkPassword << u"宿舍管理系统好"_s << u"宿舍管理系统好"_s << A::Problem::TooShort;
 }
 
 void TestPasswordDlg::refusals() {
@@ -489,9 +489,7 @@ QList<FailureCase> TestPasswordDlg::failureCases() {
 class TestNoSecretLogged : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void nothingLoggedHoldsAPassword() {
-        QVERIFY(noSecretIn(logged()));
-    }
+    void nothingLoggedHoldsAPassword() { QVERIFY(noSecretIn(logged())); }
 };
 
 int main(int argc, char** argv) {
