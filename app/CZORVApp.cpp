@@ -3,9 +3,12 @@
 #include "app/CSplashWnd.h"
 #include "app/CZORVDoc.h"
 #include "art/Artwork.h"
+#include "data/Accounts.h"
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
 #include "data/RegisterFile.h"
+#include "data/Session.h"
+#include "forms/shell/CLoginDialog.h"
 #include "ui/common/MessageBox.h"
 #include "ui/mainframe/CMainFrame.h"
 
@@ -32,6 +35,8 @@ bool CZORVApp::InitInstance() {
     QFont font(u"Noto Sans CJK SC"_s);
     font.setPixelSize(12);
     QApplication::setFont(font);
+    zorv::Session::logOut();
+    m_bLoginLeft = false;
 
     // The file is opened and the hidden main window built while the picture shows, so
     // the main window appears as soon as the picture's time is over.
@@ -56,6 +61,13 @@ bool CZORVApp::InitInstance() {
         zorv::AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(failure), zorv::MB_OK);
         return false;
     }
+    if (!LogIn()) {
+        m_pMainWnd.reset();
+        m_pDoc.reset();
+        m_pConnection.reset();
+        return false;
+    }
+    m_pMainWnd->showUser();
     m_pMainWnd->showMaximized();
     for (const QString& warning : std::as_const(warnings))
         zorv::AfxMessageBox(warning, zorv::MB_OK);
@@ -64,7 +76,7 @@ bool CZORVApp::InitInstance() {
 
 int CZORVApp::Run() {
     if (!InitInstance())
-        return 1;
+        return m_bLoginLeft ? 0 : 1;
     return QApplication::exec();
 }
 
@@ -95,4 +107,22 @@ bool CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
         failure = error.message();
         return false;
     }
+}
+
+bool CZORVApp::LogIn() {
+    try {
+        // A fresh register has no accounts: it works at once, as before.
+        if (!zorv::Accounts::anyAccount(*m_pConnection))
+            return true;
+    } catch (const zorv::DbError& error) {
+        zorv::AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(error.message()), zorv::MB_OK);
+        return false;
+    }
+    CLoginDialog login(*m_pConnection);
+    if (login.exec() != QDialog::Accepted || !login.account()) {
+        m_bLoginLeft = true;
+        return false;
+    }
+    zorv::Session::logIn(*login.account());
+    return true;
 }

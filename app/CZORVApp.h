@@ -1,7 +1,5 @@
 #pragma once
 
-#include "forms/shell/CLoginDialog.h"
-
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -34,10 +32,12 @@ public:
     CZORVApp(const CZORVApp&) = delete;
     CZORVApp& operator=(const CZORVApp&) = delete;
 
-    // Start-up picture, database, main window. False when the program must end: the
-    // reason was shown and there is no main window.
+    // Start-up picture, database, login (once an account exists), main window. False
+    // when the program must end: the reason was shown, or the login form was left, and
+    // there is no main window.
     bool InitInstance();
-    // InitInstance, then the event loop; returns the exit code.
+    // InitInstance, then the event loop; returns the exit code (0 when the login form
+    // was left).
     int Run();
 
     CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
@@ -49,9 +49,11 @@ private:
     static void WaitForPicture(qint64 elapsedMs);
     // False with the reason when the register cannot be used; else the warnings to show.
     bool OpenDatabase(QString& failure, QStringList& warnings);
+    // True when nobody needs to log in or somebody did.
+    bool LogIn();
 
     Options m_options;
-    CLoginDialog m_dlgLogin; // kept, never shown: there is no login
+    bool m_bLoginLeft = false;
     std::unique_ptr<CZORVDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

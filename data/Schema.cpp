@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "data/Accounts.h"
 #include "data/Connection.h"
 #include "data/Transaction.h"
 
@@ -137,6 +138,8 @@ QStringList Schema::missing(Connection& db) {
             if (!have.contains(c.name))
                 out.append(t.name + QLatin1Char('.') + c.name);
     }
+    if (db.schemaVersion() >= 2 && db.tableColumns(Accounts::Table).isEmpty())
+        out.append(Accounts::Table);
     return out;
 }
 

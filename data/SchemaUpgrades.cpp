@@ -1,5 +1,7 @@
 #include "data/Schema.h"
 
+#include "data/Accounts.h"
+
 namespace zorv {
 
 // The layout's history. A new version is one more entry here: its number (the last
@@ -10,6 +12,8 @@ const QList<Schema::Upgrade>& Schema::upgrades() {
         // 1: the twelve tables and their indexes (files made before versions were
         // recorded already hold them, and keep their rows).
         {1, statements()},
+        // 2: the user accounts.
+        {2, Accounts::tableStatements()},
     };
     return all;
 }

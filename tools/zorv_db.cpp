@@ -1,11 +1,21 @@
 // zorv-db: the companion tool that makes and looks after the register's database file.
 
+#include "data/Accounts.h"
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
+#include "data/RegisterFile.h"
+#include "data/Row.h"
+#include "data/Transaction.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,12 +37,124 @@ Commands:
   rekey         Move the register to a new random key and record it in the settings.
   upgrade       Bring a file made with older engine settings or an older layout up
                 to date, after copying it to <register>.before-upgrade-<date>.
+  user add NAME [--admin]   Add a clerk (or an administrator) account.
+  user passwd NAME          Set a new password for the account, without the old
+                            one: the way back in when a password is lost.
+  user delete NAME          Delete the account (never the last administrator).
+  user list                 List the accounts: name, role, created, last login.
+                The password is asked twice without echo on a terminal, or read
+                once from standard input when that is not a terminal. Once an
+                account exists, the program asks for a login at start-up.
   --help        Show this text.
 
 The file is JsbDb.db in the current directory unless --db PATH or the ZORV_DB
 environment variable names another. The key is the [database] key of the settings
 file named by ZORV_CONFIG, else of zorv.conf next to this program.
 )";
+
+QString problemText(zorv::Accounts::Problem problem) {
+    using P = zorv::Accounts::Problem;
+    switch (problem) {
+    case P::EmptyName:
+        return QStringLiteral("the user name is empty");
+    case P::NameTaken:
+        return QStringLiteral("that user name already exists");
+    case P::Mismatch:
+        return QStringLiteral("the two passwords differ");
+    case P::TooShort:
+        return QStringLiteral("the password needs at least %1 characters").arg(zorv::Accounts::MinimumPasswordLength);
+    case P::NoSuchUser:
+        return QStringLiteral("there is no such user");
+    case P::WrongPassword:
+        return QStringLiteral("the old password is wrong");
+    case P::LastAdministrator:
+        return QStringLiteral("the last administrator cannot be deleted");
+    case P::Oneself:
+        return QStringLiteral("an account cannot delete itself");
+    }
+    return {};
+}
+
+// One line from standard input; without echo when it is a terminal.
+QString readSecretLine(const char* prompt) {
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (terminal) {
+        std::fputs(prompt, stderr);
+        std::fflush(stderr);
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
+    const QString text = QString::fromStdString(line);
+    std::fill(line.begin(), line.end(), '\0');
+    return text;
+}
+
+// The new password and its repetition: typed twice on a terminal, read once otherwise.
+std::pair<QString, QString> readNewPassword() {
+    const QString password = readSecretLine("New password: ");
+    if (::isatty(STDIN_FILENO) == 0)
+        return {password, password};
+    return {password, readSecretLine("Repeat the password: ")};
+}
+
+int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QTextStream& out, QTextStream& err) {
+    namespace A = zorv::Accounts;
+    const bool admin = words.removeAll(QStringLiteral("--admin")) > 0;
+    const QString sub = words.value(0);
+    const QString name = words.value(1);
+    const bool needsName =
+        sub == QStringLiteral("add") || sub == QStringLiteral("passwd") || sub == QStringLiteral("delete");
+    if (!needsName && sub != QStringLiteral("list")) {
+        err << "zorv-db: user needs add, passwd, delete or list\n\n" << kUsage;
+        return 2;
+    }
+    if (needsName && name.isEmpty()) {
+        err << "zorv-db: user " << sub << " needs a user name\n\n" << kUsage;
+        return 2;
+    }
+    if (!settings.ok())
+        throw zorv::DbError(settings.error);
+    auto db = zorv::RegisterFile::open(settings).connection;
+    if (sub == QStringLiteral("list")) {
+        for (const zorv::Row& row : A::list(*db))
+            out << row.text(A::NameColumn) << '\t' << row.text(A::RoleColumn) << '\t' << row.text(A::CreatedColumn)
+                << '\t' << row.text(A::LastLoginColumn) << Qt::endl;
+        return 0;
+    }
+    try {
+        zorv::Transaction tx(*db);
+        if (sub == QStringLiteral("delete")) {
+            A::remove(*db, name, {});
+            tx.commit();
+            out << "Deleted user " << name << Qt::endl;
+            return 0;
+        }
+        const auto [password, repeated] = readNewPassword();
+        if (sub == QStringLiteral("add")) {
+            const bool first = !A::anyAccount(*db);
+            A::add(*db, name, password, repeated, admin ? A::Role::Administrator : A::Role::Clerk);
+            tx.commit();
+            out << "Added " << ((admin || first) ? "administrator " : "clerk ") << name << Qt::endl;
+        } else {
+            A::resetPassword(*db, name, password, repeated);
+            tx.commit();
+            out << "Set a new password for " << name << Qt::endl;
+        }
+        return 0;
+    } catch (const A::Refused& refused) {
+        err << "zorv-db: user " << sub << ": " << problemText(refused.problem) << "; nothing was changed" << Qt::endl;
+        return 1;
+    }
+}
 
 } // namespace
 
@@ -94,6 +216,16 @@ int main(int argc, char** argv) {
             M::rekey(settings);
             out << "Moved " << settings.path << " to a new key, recorded in " << settings.configPath << Qt::endl;
             return 0;
+        }
+        if (command == QStringLiteral("user")) {
+            QStringList words; // the words after the command, without --db and its path
+            for (qsizetype i = 1; i < args.size(); ++i) {
+                if (args.at(i) == QStringLiteral("--db"))
+                    ++i;
+                else
+                    words.append(args.at(i));
+            }
+            return userCommand(words, settings, out, err);
         }
         if (command == QStringLiteral("upgrade")) {
             for (const QString& line : M::upgrade(settings))

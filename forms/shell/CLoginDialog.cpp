@@ -1,8 +1,10 @@
 #include "forms/shell/CLoginDialog.h"
 
 #include "art/Artwork.h"
+#include "data/DbError.h"
 #include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
+#include "ui/common/MessageBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,11 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-CLoginDialog::CLoginDialog(QWidget* parent) : QDialog(parent) {
+const QString CLoginDialog::FailureText = u"用户名或密码错误，请重新输入！"_s;
+
+CLoginDialog::CLoginDialog(zorv::Connection& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(u"CLoginDialog"_s);
     setWindowTitle(u"欢迎您登陆禾岫软件"_s);
     setWindowIcon(QIcon(QPixmap::fromImage(zorv::art::navIcon(zorv::art::EmblemIcon, 32))));
@@ -25,25 +30,26 @@ CLoginDialog::CLoginDialog(QWidget* parent) : QDialog(parent) {
 
     auto* group = new QGroupBox(u"用户登陆"_s, this);
     auto* grid = new zorv::FieldGrid(1, group);
-    grid->add(u"用 户 名："_s, zorv::Fields::textEdit(group, u"1000"_s));
-    QLineEdit* password = zorv::Fields::textEdit(group, u"1001"_s);
-    password->setEchoMode(QLineEdit::Password);
-    grid->add(u"密    码："_s, password);
+    m_name = zorv::Fields::textEdit(group, Id::Name);
+    grid->add(u"用 户 名："_s, m_name);
+    m_password = zorv::Fields::textEdit(group, Id::Password, 0);
+    m_password->setEchoMode(QLineEdit::Password);
+    grid->add(u"密    码："_s, m_password);
 
-    auto* login = new QPushButton(u"登  陆"_s, this);
-    login->setObjectName(u"1"_s);
-    login->setDefault(true);
+    m_login = new QPushButton(u"登  陆"_s, this);
+    m_login->setObjectName(QString::fromUtf16(Id::LogIn));
+    m_login->setDefault(true);
     auto* quit = new QPushButton(u"退  出"_s, this);
-    quit->setObjectName(u"2"_s);
-    connect(login, &QPushButton::clicked, this, &QDialog::accept);
+    quit->setObjectName(QString::fromUtf16(Id::Quit));
+    connect(m_login, &QPushButton::clicked, this, &CLoginDialog::onLogIn);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(login);
+    buttons->addWidget(m_login);
     buttons->addWidget(quit);
     buttons->addStretch();
 
-    auto* note = new QLabel(u"  初始密码：7351  推荐在1024×768分辨率下运行此程序   "_s, this);
+    auto* note = new QLabel(u"  推荐在1024×768分辨率下运行此程序   "_s, this);
     note->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
     auto* layout = new QVBoxLayout(this);
@@ -55,4 +61,34 @@ CLoginDialog::CLoginDialog(QWidget* parent) : QDialog(parent) {
     body->addLayout(buttons);
     body->addWidget(note);
     layout->addLayout(body);
+}
+
+void CLoginDialog::setDelays(int firstMs, int maxMs) {
+    m_firstDelayMs = firstMs;
+    m_maxDelayMs = maxMs;
+    m_nextDelayMs = firstMs;
+}
+
+void CLoginDialog::onLogIn() {
+    if (!m_login->isEnabled())
+        return;
+    std::optional<zorv::Accounts::Account> account;
+    try {
+        account = zorv::Accounts::logIn(m_db, m_name->text(), m_password->text());
+    } catch (const zorv::DbError& error) {
+        zorv::AfxMessageBox(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()), zorv::MB_OK);
+        return;
+    }
+    m_password->clear();
+    if (account) {
+        m_account = account;
+        accept();
+        return;
+    }
+    // The next try waits; the wait doubles with each failure.
+    m_login->setEnabled(false);
+    QTimer::singleShot(m_nextDelayMs, m_login, [button = m_login] { button->setEnabled(true); });
+    m_nextDelayMs = std::min(m_nextDelayMs * 2, m_maxDelayMs);
+    zorv::warn(FailureText);
+    m_password->setFocus();
 }

@@ -1,11 +1,52 @@
 #pragma once
 
+#include "data/Accounts.h"
+
 #include <QDialog>
 
-// The login form. It checks nothing: its OK button only closes it. The application keeps
-// one but never shows it, so nobody logs in.
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace zorv {
+class Connection;
+}
+
+// The login form, shown at start-up once an account exists. A wrong name or password
+// gets one message that does not say which was wrong, and each failure doubles the
+// time before the next try is taken.
 class CLoginDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit CLoginDialog(QWidget* parent = nullptr);
+    struct Id {
+        static constexpr const char16_t* Name = u"1000";
+        static constexpr const char16_t* Password = u"1001";
+        static constexpr const char16_t* LogIn = u"1";
+        static constexpr const char16_t* Quit = u"2";
+    };
+    static constexpr int FirstDelayMs = 500;
+    static constexpr int MaxDelayMs = 8000;
+    static const QString FailureText;
+
+    explicit CLoginDialog(zorv::Connection& db, QWidget* parent = nullptr);
+
+    // The waits after failures: first, doubled each time, capped (tests make them tiny).
+    void setDelays(int firstMs, int maxMs);
+    // The wait the next failure will cause.
+    int nextDelayMs() const { return m_nextDelayMs; }
+    // Who logged in, once the form was accepted.
+    const std::optional<zorv::Accounts::Account>& account() const { return m_account; }
+
+private:
+    void onLogIn();
+
+    zorv::Connection& m_db;
+    QLineEdit* m_name;
+    QLineEdit* m_password;
+    QPushButton* m_login;
+    int m_firstDelayMs = FirstDelayMs;
+    int m_maxDelayMs = MaxDelayMs;
+    int m_nextDelayMs = FirstDelayMs;
+    std::optional<zorv::Accounts::Account> m_account;
 };

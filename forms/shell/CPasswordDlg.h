@@ -1,15 +1,34 @@
 #pragma once
 
+#include "ui/common/FieldSet.h"
 #include "ui/common/Form.h"
 
 namespace zorv {
 
-// The change-password form. There are no user accounts: "更  改" changes nothing and
-// writes nothing; "退  出" hides the form.
+// The change-password form of the logged-in user: the old password, then the new one
+// twice. The passwords typed are emptied whenever the form hides.
 class CPasswordDlg final : public Form {
     Q_OBJECT
 public:
+    struct Id {
+        static constexpr const char16_t* User = u"1000";
+        static constexpr const char16_t* OldPassword = u"1001";
+        static constexpr const char16_t* NewPassword = u"1002";
+        static constexpr const char16_t* Repeated = u"1003";
+        static constexpr const char16_t* Change = u"1014";
+        static constexpr const char16_t* Quit = u"1";
+    };
     explicit CPasswordDlg(Connection& db, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void onChange();
+    void clearPasswords() const;
+
+    FieldSet m_fields;
 };
 
 } // namespace zorv

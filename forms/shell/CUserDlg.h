@@ -1,15 +1,51 @@
 #pragma once
 
+#include "ui/common/FieldSet.h"
 #include "ui/common/Form.h"
+
+class QCheckBox;
+class QPushButton;
 
 namespace zorv {
 
-// The add/delete-user form. There are no user accounts: its three user buttons do nothing
-// and write nothing; "退出程序" hides the form.
+class ResultList;
+
+// The user accounts, for administrators: add one (a clerk, or an administrator by the
+// check box), list them, delete the selected one. While no account exists anybody may
+// add the first, which is always an administrator.
 class CUserDlg final : public Form {
     Q_OBJECT
 public:
+    struct Id {
+        static constexpr const char16_t* Name = u"1000";
+        static constexpr const char16_t* Password = u"1001";
+        static constexpr const char16_t* Repeated = u"1002";
+        static constexpr const char16_t* Administrator = u"1016";
+        static constexpr const char16_t* List = u"1012";
+        static constexpr const char16_t* Add = u"1013";
+        static constexpr const char16_t* ListUsers = u"1014";
+        static constexpr const char16_t* Delete = u"1015";
+        static constexpr const char16_t* Quit = u"1";
+    };
+    static const QString NotAllowedText;
+
     explicit CUserDlg(Connection& db, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool mayManage();
+    void updateRights();
+    void onAdd();
+    void onList();
+    void onDelete();
+
+    FieldSet m_fields;
+    QCheckBox* m_administrator;
+    ResultList* m_list;
+    QList<QPushButton*> m_commands;
 };
 
 } // namespace zorv

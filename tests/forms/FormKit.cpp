@@ -1,5 +1,6 @@
 #include "tests/forms/FormKit.h"
 
+#include "data/Accounts.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
@@ -139,13 +140,17 @@ zorv::Row roomKey(const QString& building, const QString& room) {
 
 QStringList snapshot(zorv::Connection& db) {
     QStringList rows;
-    for (const zorv::Schema::Table& table : zorv::Schema::tables()) {
+    QStringList tables;
+    for (const zorv::Schema::Table& table : zorv::Schema::tables())
+        tables.append(table.name);
+    tables.append(zorv::Accounts::Table);
+    for (const QString& name : std::as_const(tables)) {
         QStringList tableRows;
-        for (zorv::Recordset rs(db, zorv::Query::table(table.name)); !rs.eof(); rs.moveNext()) {
+        for (zorv::Recordset rs(db, zorv::Query::table(name)); !rs.eof(); rs.moveNext()) {
             QStringList cells;
             for (const QString& column : rs.columns())
                 cells.append(rs.collect(column).toText());
-            tableRows.append(table.name + u": "_s + cells.join(u'|'));
+            tableRows.append(name + u": "_s + cells.join(u'|'));
         }
         tableRows.sort();
         rows += tableRows;

@@ -74,30 +74,35 @@ private Q_SLOTS:
     void layouts_data();
     void layouts();
     void rentListHeader();
-    void loginChecksNothing();
+    void loginForm();
 };
 
 void TestShellForms::formKeepsWhatItHeld_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("how");
-    QTest::newRow("password, exit button") << 32788 << u"CPasswordDlg"_s << u"button"_s;
-    QTest::newRow("password, close box") << 32788 << u"CPasswordDlg"_s << u"close"_s;
-    QTest::newRow("users, exit button") << 32786 << u"CUserDlg"_s << u"button"_s;
-    QTest::newRow("users, folder change") << 32786 << u"CUserDlg"_s << u"folder"_s;
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("kept"); // passwords typed are emptied when the form hides
+    QTest::newRow("password, exit button") << 32788 << u"CPasswordDlg"_s << u"button"_s << u"1001"_s << false;
+    QTest::newRow("password, close box") << 32788 << u"CPasswordDlg"_s << u"close"_s << u"1001"_s << false;
+    QTest::newRow("users, exit button") << 32786 << u"CUserDlg"_s << u"button"_s << u"1000"_s << true;
+    QTest::newRow("users, password, exit button") << 32786 << u"CUserDlg"_s << u"button"_s << u"1001"_s << false;
+    QTest::newRow("users, folder change") << 32786 << u"CUserDlg"_s << u"folder"_s << u"1000"_s << true;
 }
 
 void TestShellForms::formKeepsWhatItHeld() {
     QFETCH(int, command);
     QFETCH(QString, form);
     QFETCH(QString, how);
+    QFETCH(QString, field);
+    QFETCH(bool, kept);
 
     FrameFixture f;
     QAction* show = f.frame().findChild<QAction*>(QString::number(command));
     show->trigger();
     zorv::Form* shown = f.form(form);
     QVERIFY(shown->isVisible());
-    auto* edit = shown->findChild<QLineEdit*>(u"1000"_s);
+    auto* edit = shown->findChild<QLineEdit*>(field);
     QTest::keyClicks(edit, u"wang01"_s);
 
     if (how == u"button"_s)
@@ -112,16 +117,12 @@ void TestShellForms::formKeepsWhatItHeld() {
     show->trigger();
     QVERIFY(shown->isVisible());
     QCOMPARE(f.form(form), shown);
-    QCOMPARE(shown->findChild<QLineEdit*>(u"1000"_s)->text(), u"wang01"_s);
+    QCOMPARE(shown->findChild<QLineEdit*>(field)->text(), kept ? u"wang01"_s : QString());
 }
 
 void TestShellForms::buttonsWithoutAction_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("button");
-    QTest::newRow("更改") << u"CPasswordDlg"_s << u"1014"_s;
-    QTest::newRow("添加用户") << u"CUserDlg"_s << u"1013"_s;
-    QTest::newRow("用户列表") << u"CUserDlg"_s << u"1014"_s;
-    QTest::newRow("删除用户") << u"CUserDlg"_s << u"1015"_s;
     QTest::newRow("结算房租") << u"CFangZu"_s << u"1013"_s;
     QTest::newRow("退出 of the rent list") << u"CFangZu"_s << u"1018"_s;
 }
@@ -235,21 +236,16 @@ void TestShellForms::rentListHeader() {
         QVERIFY2(QRect(0, 0, 650, 460).contains(child->geometry()), qPrintable(child->objectName()));
 }
 
-void TestShellForms::loginChecksNothing() {
-    CLoginDialog login;
+void TestShellForms::loginForm() {
+    TestDatabase db;
+    CLoginDialog login(db.connection());
     QCOMPARE(login.windowTitle(), u"欢迎您登陆禾岫软件"_s);
     QVERIFY(!login.windowIcon().isNull());
     QVERIFY(!login.findChild<QLabel*>(u"161"_s)->pixmap().isNull());
-    QVERIFY(texts(login, static_cast<QLabel*>(nullptr))
-                .contains(u"  初始密码：7351  推荐在1024×768分辨率下运行此程序   "_s));
+    QVERIFY(texts(login, static_cast<QLabel*>(nullptr)).contains(u"  推荐在1024×768分辨率下运行此程序   "_s));
     QVERIFY(login.findChild<QLineEdit*>(u"1000"_s));
-    QVERIFY(login.findChild<QLineEdit*>(u"1001"_s));
-    // Any name and password, or none, is accepted.
-    QTimer::singleShot(0, &login, [&login] {
-        QTest::keyClicks(login.findChild<QLineEdit*>(u"1001"_s), u"wrong"_s);
-        QTest::mouseClick(login.findChild<QPushButton*>(u"1"_s), Qt::LeftButton);
-    });
-    QCOMPARE(login.exec(), int(QDialog::Accepted));
+    QCOMPARE(login.findChild<QLineEdit*>(u"1001"_s)->echoMode(), QLineEdit::Password);
+    QCOMPARE(login.findChild<QPushButton*>(u"1"_s)->text(), u"登  陆"_s);
     QTimer::singleShot(0, &login,
                        [&login] { QTest::mouseClick(login.findChild<QPushButton*>(u"2"_s), Qt::LeftButton); });
     QCOMPARE(login.exec(), int(QDialog::Rejected));

@@ -2,7 +2,10 @@
 
 #include "app/CSplashWnd.h"
 #include "app/CZORVApp.h"
+#include "data/Accounts.h"
 #include "data/RegisterFile.h"
+#include "data/Session.h"
+#include "forms/shell/CLoginDialog.h"
 #include "data/Schema.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
@@ -16,12 +19,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using zorv::test::MessageBoxAnswerer;
@@ -29,7 +37,9 @@ using zorv::test::MessageBoxAnswerer;
 namespace {
 
 enum class Picture { None, Valid, NotAPicture };
-enum class Database { Good, Missing, Empty, WrongKey, NotADatabase, OldLayout };
+enum class Database { Good, Missing, Empty, WrongKey, NotADatabase, OldLayout, WithAccount };
+
+const QString AccountPassword = u"St4rt-secret"_s;
 
 // A start-up in its own current directory, with its own settings file.
 class StartupRun {
@@ -61,6 +71,9 @@ public:
         }
         if (database == Database::OldLayout)
             m_db.connection().setSchemaVersion(0);
+        if (database == Database::WithAccount)
+            zorv::Accounts::add(m_db.connection(), u"boss"_s, AccountPassword, AccountPassword,
+                                zorv::Accounts::Role::Administrator);
         m_path = path;
         const QString config = m_dir.filePath(u"zorv.conf"_s);
         writeFile(config, u"[database]\nkey=%1\n"_s.arg(key).toUtf8());
@@ -134,6 +147,8 @@ private Q_SLOTS:
     void failedConnectionEndsProgram();
     void startsMainWindow();
     void warnsAboutExposedFiles();
+    void loginBeforeMainWindow_data();
+    void loginBeforeMainWindow();
 };
 
 void TestStartup::failedConnectionEndsProgram_data() {
@@ -213,12 +228,13 @@ void TestStartup::startsMainWindow() {
     QCOMPARE(frame->navBar()->GetSelectedFolder(), 1);
     for (const zorv::Form* form : frame->findChildren<zorv::Form*>())
         QVERIFY2(!form->isVisible(), qPrintable(form->objectName()));
-    // The login form exists but nobody logs in.
+    // No account exists: nobody logs in, and nobody is named in the status bar.
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
         QVERIFY(!qobject_cast<const CSplashWnd*>(widget) || !widget->isVisible());
-        if (widget->objectName() == u"CLoginDialog"_s)
-            QVERIFY(!widget->isVisible());
+        QVERIFY(!qobject_cast<const CLoginDialog*>(widget));
     }
+    QVERIFY(!zorv::Session::user());
+    QCOMPARE(frame->statusBar()->findChild<QLabel*>(u"userText"_s)->text(), QString());
 }
 
 void TestStartup::warnsAboutExposedFiles() {
@@ -234,6 +250,61 @@ void TestStartup::warnsAboutExposedFiles() {
     QCOMPARE(answerer.texts(),
              QStringList{u"警告：以下文件其他用户也能读取，请把权限改为只有本账户可以读写(chmod 600)：\n%1"_s.arg(
                  QFileInfo(run.configPath()).absoluteFilePath())});
+}
+
+void TestStartup::loginBeforeMainWindow_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("right password") << u"login"_s;
+    QTest::newRow("quit button") << u"quit"_s;
+    QTest::newRow("close box") << u"close"_s;
+}
+
+void TestStartup::loginBeforeMainWindow() {
+    QFETCH(QString, how);
+    // Made once the login form is handled: it would reject the form itself.
+    std::optional<MessageBoxAnswerer> answerer;
+    StartupRun run(Picture::None, Database::WithAccount);
+    bool connectedWhenAsked = false;
+    bool frameHiddenWhenAsked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* login = qobject_cast<CLoginDialog*>(widget);
+            if (!login || !login->isVisible())
+                continue;
+            poll.stop();
+            connectedWhenAsked = run.app().m_pConnection != nullptr;
+            frameHiddenWhenAsked = run.app().GetMainWnd() && !run.app().GetMainWnd()->isVisible();
+            answerer.emplace();
+            if (how == u"close"_s) {
+                login->close();
+                return;
+            }
+            login->findChild<QLineEdit*>(u"1000"_s)->setText(u"boss"_s);
+            login->findChild<QLineEdit*>(u"1001"_s)->setText(AccountPassword);
+            QTest::mouseClick(login->findChild<QPushButton*>(how == u"login"_s ? u"1"_s : u"2"_s), Qt::LeftButton);
+            return;
+        }
+    });
+    poll.start();
+
+    if (how != u"login"_s) {
+        QCOMPARE(run.app().Run(), 0);
+        QVERIFY(!run.app().GetMainWnd());
+        QVERIFY(!anyMainWindow());
+        QVERIFY(!run.app().m_pConnection);
+        QVERIFY(!zorv::Session::user());
+    } else {
+        QVERIFY(run.app().InitInstance());
+        CMainFrame* frame = run.app().GetMainWnd();
+        QVERIFY(frame->isVisible());
+        QCOMPARE(zorv::Session::user()->name, u"boss"_s);
+        QCOMPARE(frame->statusBar()->findChild<QLabel*>(u"userText"_s)->text(), u"当前用户：boss（管理员）"_s);
+    }
+    QVERIFY(connectedWhenAsked);
+    QVERIFY(frameHiddenWhenAsked);
+    QVERIFY(answerer && answerer->records().isEmpty());
 }
 
 int runStartupTests(int argc, char** argv) {

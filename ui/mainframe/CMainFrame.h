@@ -34,6 +34,9 @@ public:
     CZORVView* view() const { return m_view; }
     int currentFolder() const { return m_nCurFolder; }
 
+    // Shows the logged-in user in the status bar (nothing while nobody logs in).
+    void showUser();
+
     // The web page of toolbar command 2056: the help page shipped next to the program.
     static QUrl helpPage();
 

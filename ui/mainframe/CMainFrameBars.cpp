@@ -2,6 +2,7 @@
 #include "ui/mainframe/CMainFrame.h"
 
 #include "art/Artwork.h"
+#include "data/Session.h"
 #include "ui/common/Form.h"
 #include "ui/mainframe/LockIndicators.h"
 #include "ui/mainframe/Navigation.h"
@@ -114,5 +115,14 @@ void CMainFrame::createStatusBar() {
     auto* idle = new QLabel(u"就绪"_s, bar);
     idle->setObjectName(u"idleText"_s);
     bar->addWidget(idle, 1);
+    auto* user = new QLabel(bar);
+    user->setObjectName(u"userText"_s);
+    bar->addPermanentWidget(user);
     new LockIndicators(bar);
+}
+
+void CMainFrame::showUser() {
+    const auto& user = zorv::Session::user();
+    auto* label = statusBar()->findChild<QLabel*>(u"userText"_s);
+    label->setText(user ? u"当前用户：%1（%2）"_s.arg(user->name, zorv::Accounts::roleText(user->role)) : QString());
 }

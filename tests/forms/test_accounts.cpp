@@ -1,0 +1,511 @@
+#include "FormKit.h"
+
+#include "data/Accounts.h"
+#include "data/Query.h"
+#include "data/Session.h"
+#include "data/Transaction.h"
+#include "forms/shell/AccountTexts.h"
+#include "forms/shell/CLoginDialog.h"
+#include "forms/shell/CPasswordDlg.h"
+#include "forms/shell/CUserDlg.h"
+#include "ui/common/ResultList.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <sodium.h>
+
+using namespace Qt::StringLiterals;
+using namespace formtest;
+namespace A = zorv::Accounts;
+
+namespace {
+
+const QString AdminPassword = u"Adm1n-secret"_s;
+const QString ClerkPassword = u"Cl3rk-secret"_s;
+const QString NewPassword = u"N3w-password"_s;
+
+// Every message the toolkit or the program logs during the run, to look for secrets.
+QStringList& logged() {
+    static QStringList lines;
+    return lines;
+}
+QtMessageHandler& testLibHandler() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+void keepMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    logged().append(text);
+    if (testLibHandler())
+        testLibHandler()(type, context, text);
+}
+// Called as each suite starts, after the test library installed its own handler.
+void captureLog() {
+    testLibHandler() = qInstallMessageHandler(keepMessage);
+}
+
+// Tests hash at the cheapest cost; the interactive cost is checked once, in the rehash test.
+void cheapHashes() {
+    A::setHashCost({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
+}
+
+void seedAccounts(zorv::Connection& db) {
+    zorv::Transaction tx(db);
+    A::add(db, u"boss"_s, AdminPassword, AdminPassword, A::Role::Administrator);
+    A::add(db, u"clerk"_s, ClerkPassword, ClerkPassword, A::Role::Clerk);
+    tx.commit();
+}
+
+QString storedHash(zorv::Connection& db, const QString& name) {
+    return dbValue(db, A::Table, zorv::Row{{A::NameColumn, name}}, A::HashColumn);
+}
+
+bool noSecretIn(const QStringList& texts) {
+    for (const QString& text : texts)
+        for (const QString& secret : {AdminPassword, ClerkPassword, NewPassword})
+            if (text.contains(secret))
+                return false;
+    return true;
+}
+
+} // namespace
+
+// ---- the accounts themselves -------------------------------------------------------
+
+class TestAccountData : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { captureLog(); }
+    void init() { cheapHashes(); }
+    void hashesVerifyAndNeverRepeat();
+    void rehashWhenCostRaised();
+    void logIn_data();
+    void logIn();
+    void firstAccountIsAdministrator();
+};
+
+void TestAccountData::hashesVerifyAndNeverRepeat() {
+    const QString first = A::hash(AdminPassword);
+    const QString second = A::hash(AdminPassword);
+    QVERIFY(first != second);
+    QVERIFY(first.startsWith(u"$argon2id$"_s));
+    QVERIFY(A::verify(first, AdminPassword));
+    QVERIFY(A::verify(second, AdminPassword));
+    QVERIFY(!A::verify(first, ClerkPassword));
+    QVERIFY(!first.contains(AdminPassword));
+}
+
+void TestAccountData::rehashWhenCostRaised() {
+    TestDatabase db;
+    seedAccounts(db.connection());
+    const QString cheap = storedHash(db.connection(), u"boss"_s);
+    A::setHashCost(A::interactiveCost());
+    QVERIFY(A::needsRehash(cheap));
+
+    QVERIFY(A::logIn(db.connection(), u"boss"_s, AdminPassword));
+
+    const QString renewed = storedHash(db.connection(), u"boss"_s);
+    QVERIFY(renewed != cheap);
+    QVERIFY(!A::needsRehash(renewed));
+    QVERIFY(A::verify(renewed, AdminPassword));
+}
+
+void TestAccountData::logIn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("failures"); // of boss afterwards
+    QTest::newRow("right") << u"boss"_s << AdminPassword << true << u"0"_s;
+    QTest::newRow("wrong password") << u"boss"_s << ClerkPassword << false << u"1"_s;
+    QTest::newRow("wrong name") << u"bos"_s << AdminPassword << false << u"0"_s;
+    QTest::newRow("name in other case") << u"BOSS"_s << AdminPassword << false << u"0"_s;
+    QTest::newRow("empty") << QString() << QString() << false << u"0"_s;
+}
+
+void TestAccountData::logIn() {
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    QFETCH(QString, failures);
+    TestDatabase db;
+    seedAccounts(db.connection());
+
+    const auto account = A::logIn(db.connection(), name, password);
+
+    QCOMPARE(account.has_value(), accepted);
+    const zorv::Row key{{A::NameColumn, u"boss"_s}};
+    QCOMPARE(dbValue(db.connection(), A::Table, key, A::FailuresColumn), failures);
+    QCOMPARE(dbValue(db.connection(), A::Table, key, A::LastLoginColumn).isEmpty(), !accepted);
+    if (accepted) {
+        QCOMPARE(account->name, u"boss"_s);
+        QCOMPARE(account->role, A::Role::Administrator);
+    }
+}
+
+void TestAccountData::firstAccountIsAdministrator() {
+    TestDatabase db;
+    QVERIFY(!A::anyAccount(db.connection()));
+    A::add(db.connection(), u"first"_s, AdminPassword, AdminPassword, A::Role::Clerk);
+    A::add(db.connection(), u"second"_s, ClerkPassword, ClerkPassword, A::Role::Clerk);
+    QCOMPARE(A::find(db.connection(), u"first"_s)->role, A::Role::Administrator);
+    QCOMPARE(A::find(db.connection(), u"second"_s)->role, A::Role::Clerk);
+}
+
+// ---- the login form ----------------------------------------------------------------
+
+class TestLoginDialog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { captureLog(); }
+    void init() { cheapHashes(); }
+    void banner();
+    void failuresLookAlikeAndWaitLonger();
+    void rightPasswordLogsIn();
+};
+
+void TestLoginDialog::banner() {
+    TestDatabase db;
+    CLoginDialog login(db.connection());
+    QStringList labels;
+    for (const QLabel* label : login.findChildren<QLabel*>())
+        labels.append(label->text());
+    QVERIFY(labels.contains(u"  推荐在1024×768分辨率下运行此程序   "_s));
+    QVERIFY(!labels.join(u' ').contains(u"初始密码"_s));
+}
+
+void TestLoginDialog::failuresLookAlikeAndWaitLonger() {
+    TestDatabase db;
+    seedAccounts(db.connection());
+    CLoginDialog login(db.connection());
+    login.setDelays(40, 160);
+    login.show();
+    MessageBoxAnswerer answerer;
+    const QList<std::pair<QString, QString>> tries = {
+        {u"boss"_s, ClerkPassword}, {u"nobody"_s, AdminPassword}, {u"clerk"_s, AdminPassword}, {u"x"_s, u"y"_s}};
+    QList<int> delays;
+    for (const auto& [name, password] : tries) {
+        setTexts(login, {{CLoginDialog::Id::Name, name}, {CLoginDialog::Id::Password, password}});
+        delays.append(login.nextDelayMs());
+        click(login, CLoginDialog::Id::LogIn);
+        QVERIFY(!login.isHidden());
+        QCOMPARE(text(login, id(CLoginDialog::Id::Password)), QString());
+        // The next try is not taken before the wait is over.
+        QVERIFY(!isEnabled(login, CLoginDialog::Id::LogIn));
+        QTRY_VERIFY_WITH_TIMEOUT(isEnabled(login, CLoginDialog::Id::LogIn), 2000);
+    }
+    QCOMPARE(delays, (QList<int>{40, 80, 160, 160}));
+    QCOMPARE(answerer.texts(), QStringList(tries.size(), CLoginDialog::FailureText));
+    QCOMPARE(answerer.records().constFirst().icon, QMessageBox::Warning);
+    QVERIFY(!login.account());
+}
+
+void TestLoginDialog::rightPasswordLogsIn() {
+    TestDatabase db;
+    seedAccounts(db.connection());
+    CLoginDialog login(db.connection());
+    MessageBoxAnswerer answerer;
+    QTimer::singleShot(0, &login, [&login] {
+        setTexts(login, {{CLoginDialog::Id::Name, u"clerk"_s}, {CLoginDialog::Id::Password, ClerkPassword}});
+        click(login, CLoginDialog::Id::LogIn);
+    });
+    QCOMPARE(login.exec(), int(QDialog::Accepted));
+    QVERIFY(answerer.records().isEmpty());
+    QCOMPARE(login.account()->name, u"clerk"_s);
+    QCOMPARE(login.account()->role, A::Role::Clerk);
+}
+
+// ---- user management -----------------------------------------------------------------
+
+class TestUserDlg : public FormSuite {
+    Q_OBJECT
+    using Id = zorv::CUserDlg::Id;
+private Q_SLOTS:
+    void initTestCase() { captureLog(); }
+    void init();
+    void addsClerkAndAdministrator();
+    void addRefusals_data();
+    void addRefusals();
+    void deletesAfterConfirmation();
+    void deleteRefusals_data();
+    void deleteRefusals();
+    void clerkCannotManage();
+    void firstAccountWithoutLogin();
+
+protected:
+    QList<FailureCase> failureCases() override;
+
+private:
+    void add(const QString& name, const QString& password, const QString& repeated, bool admin = false);
+    void select(const QString& name);
+    QStringList names();
+
+    zorv::CUserDlg* m_form = nullptr;
+};
+
+void TestUserDlg::init() {
+    cheapHashes();
+    zorv::Session::logIn({u"boss"_s, A::Role::Administrator});
+    m_form = &open<zorv::CUserDlg>(seedAccounts);
+}
+
+void TestUserDlg::add(const QString& name, const QString& password, const QString& repeated, bool admin) {
+    setTexts(*m_form, {{Id::Name, name}, {Id::Password, password}, {Id::Repeated, repeated}});
+    m_form->findChild<QCheckBox*>(id(Id::Administrator))->setChecked(admin);
+    click(*m_form, Id::Add);
+}
+
+void TestUserDlg::select(const QString& name) {
+    click(*m_form, Id::ListUsers);
+    const QStringList listed = names();
+    m_form->findChild<zorv::ResultList*>(id(Id::List))->selectRow(int(listed.indexOf(name)));
+}
+
+QStringList TestUserDlg::names() {
+    QStringList out;
+    for (int row = 0; row < rowCount(*m_form, id(Id::List)); ++row)
+        out.append(listCell(*m_form, id(Id::List), row, A::NameColumn));
+    return out;
+}
+
+void TestUserDlg::addsClerkAndAdministrator() {
+    MessageBoxAnswerer answerer;
+    add(u"li"_s, NewPassword, NewPassword);
+    add(u"wang"_s, NewPassword, NewPassword, true);
+
+    QVERIFY(answerer.records().isEmpty());
+    QCOMPARE(A::find(connection(), u"li"_s)->role, A::Role::Clerk);
+    QCOMPARE(A::find(connection(), u"wang"_s)->role, A::Role::Administrator);
+    QVERIFY(A::verify(storedHash(connection(), u"li"_s), NewPassword));
+    QCOMPARE(names(), (QStringList{u"boss"_s, u"clerk"_s, u"li"_s, u"wang"_s}));
+    QCOMPARE(listCell(*m_form, id(Id::List), 3, A::RoleColumn), u"管理员"_s);
+    QVERIFY(!listCell(*m_form, id(Id::List), 3, A::CreatedColumn).isEmpty());
+    // The fields empty once stored.
+    QCOMPARE(text(*m_form, id(Id::Password)), QString());
+    QVERIFY(noSecretIn(snapshot(connection()) + listRow(*m_form, id(Id::List), 2)));
+}
+
+void TestUserDlg::addRefusals_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<A::Problem>("problem");
+    QTest::newRow("duplicate") << u"clerk"_s << NewPassword << NewPassword << A::Problem::NameTaken;
+    QTest::newRow("mismatch") << u"li"_s << NewPassword << NewPassword + u"x"_s << A::Problem::Mismatch;
+    QTest::newRow("short") << u"li"_s << u"1234567"_s << u"1234567"_s << A::Problem::TooShort;
+    QTest::newRow("blank name") << u"  "_s << NewPassword << NewPassword << A::Problem::EmptyName;
+}
+
+void TestUserDlg::addRefusals() {
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, repeated);
+    QFETCH(A::Problem, problem);
+    const QStringList before = snapshot(connection());
+    MessageBoxAnswerer answerer;
+
+    add(name, password, repeated);
+
+    QCOMPARE(answerer.texts(), QStringList{zorv::accountRefusalText(problem)});
+    QCOMPARE(snapshot(connection()), before);
+}
+
+void TestUserDlg::deletesAfterConfirmation() {
+    MessageBoxAnswerer answerer;
+    select(u"clerk"_s);
+    answerer.expect(QMessageBox::No);
+    click(*m_form, Id::Delete);
+    QVERIFY(A::find(connection(), u"clerk"_s));
+
+    answerer.expect(QMessageBox::Yes);
+    click(*m_form, Id::Delete);
+    QCOMPARE(answerer.texts(), QStringList(2, u"确定要删除用户 clerk 吗？"_s));
+    QVERIFY(!A::find(connection(), u"clerk"_s));
+    QCOMPARE(names(), QStringList{u"boss"_s});
+}
+
+void TestUserDlg::deleteRefusals_data() {
+    QTest::addColumn<QString>("actor"); // an administrator logged in
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    // boss is the only administrator.
+    QTest::newRow("oneself") << u"boss"_s << u"boss"_s << zorv::accountRefusalText(A::Problem::Oneself);
+    QTest::newRow("last administrator") << u"other"_s << u"boss"_s
+                                        << zorv::accountRefusalText(A::Problem::LastAdministrator);
+    QTest::newRow("nothing selected") << u"boss"_s << QString() << u"请先在用户列表中选择要删除的用户！"_s;
+}
+
+void TestUserDlg::deleteRefusals() {
+    QFETCH(QString, actor);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    zorv::Session::logIn({actor, A::Role::Administrator});
+    if (!target.isEmpty())
+        select(target);
+    const QStringList before = snapshot(connection());
+    MessageBoxAnswerer answerer;
+
+    click(*m_form, Id::Delete);
+
+    QCOMPARE(answerer.texts().constLast(), message);
+    QCOMPARE(snapshot(connection()), before);
+}
+
+void TestUserDlg::clerkCannotManage() {
+    zorv::Session::logIn({u"clerk"_s, A::Role::Clerk});
+    m_form->hide();
+    m_form->show();
+    for (const char16_t* button : {Id::Add, Id::ListUsers, Id::Delete}) {
+        QVERIFY(!isEnabled(*m_form, button));
+        QCOMPARE(m_form->findChild<QPushButton*>(id(button))->toolTip(), zorv::CUserDlg::NotAllowedText);
+    }
+    const QStringList before = snapshot(connection());
+    add(u"li"_s, NewPassword, NewPassword, true);
+    QCOMPARE(snapshot(connection()), before);
+}
+
+void TestUserDlg::firstAccountWithoutLogin() {
+    zorv::Session::logOut();
+    connection().execute(zorv::Query::table(A::Table).deleteStatement());
+    m_form->hide();
+    m_form->show();
+    QVERIFY(isEnabled(*m_form, Id::Add));
+    MessageBoxAnswerer answerer;
+
+    add(u"first"_s, NewPassword, NewPassword);
+
+    QCOMPARE(A::find(connection(), u"first"_s)->role, A::Role::Administrator);
+    QCOMPARE(answerer.texts(), QStringList{u"已添加管理员 first。以后启动程序时需要登录。"_s});
+    // From now on only a logged-in administrator manages the accounts.
+    QVERIFY(!isEnabled(*m_form, Id::Add));
+}
+
+QList<FailureCase> TestUserDlg::failureCases() {
+    return {
+        {"add", 1, [this] { add(u"li"_s, NewPassword, NewPassword); }},
+        {"delete", 1,
+         [this] {
+             select(u"clerk"_s);
+             click(*m_form, Id::Delete);
+         }},
+    };
+}
+
+// ---- password change -------------------------------------------------------------------
+
+class TestPasswordDlg : public FormSuite {
+    Q_OBJECT
+    using Id = zorv::CPasswordDlg::Id;
+private Q_SLOTS:
+    void initTestCase() { captureLog(); }
+    void init();
+    void showsUserAndChanges();
+    void refusals_data();
+    void refusals();
+    void nobodyLoggedIn();
+
+protected:
+    QList<FailureCase> failureCases() override;
+
+private:
+    void change(const QString& old, const QString& password, const QString& repeated);
+    zorv::CPasswordDlg* m_form = nullptr;
+};
+
+void TestPasswordDlg::init() {
+    cheapHashes();
+    zorv::Session::logIn({u"clerk"_s, A::Role::Clerk});
+    m_form = &open<zorv::CPasswordDlg>(seedAccounts);
+}
+
+void TestPasswordDlg::change(const QString& old, const QString& password, const QString& repeated) {
+    setTexts(*m_form, {{Id::OldPassword, old}, {Id::NewPassword, password}, {Id::Repeated, repeated}});
+    click(*m_form, Id::Change);
+}
+
+void TestPasswordDlg::showsUserAndChanges() {
+    auto* user = m_form->findChild<QLineEdit*>(id(Id::User));
+    QCOMPARE(user->text(), u"clerk"_s);
+    QVERIFY(user->isReadOnly());
+    MessageBoxAnswerer answerer;
+
+    change(ClerkPassword, NewPassword, NewPassword);
+
+    QCOMPARE(answerer.texts(), QStringList{u"密码已更改。"_s});
+    QVERIFY(A::logIn(connection(), u"clerk"_s, NewPassword));
+    QVERIFY(!A::logIn(connection(), u"clerk"_s, ClerkPassword));
+    for (const char16_t* field : {Id::OldPassword, Id::NewPassword, Id::Repeated})
+        QCOMPARE(text(*m_form, id(field)), QString());
+}
+
+void TestPasswordDlg::refusals_data() {
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<A::Problem>("problem");
+    QTest::newRow("wrong old") << AdminPassword << NewPassword << NewPassword << A::Problem::WrongPassword;
+    QTest::newRow("mismatch") << ClerkPassword << NewPassword << ClerkPassword << A::Problem::Mismatch;
+    QTest::newRow("short") << ClerkPassword << u"abc"_s << u"abc"_s << A::Problem::TooShort;
+    QTest::newRow("7 Chinese characters")
+        << ClerkPassword << u"宿舍管理系统好"_s << u"宿舍管理系统好"_s << A::Problem::TooShort;
+}
+
+void TestPasswordDlg::refusals() {
+    QFETCH(QString, old);
+    QFETCH(QString, password);
+    QFETCH(QString, repeated);
+    QFETCH(A::Problem, problem);
+    const QStringList before = snapshot(connection());
+    MessageBoxAnswerer answerer;
+
+    change(old, password, repeated);
+
+    QCOMPARE(answerer.texts(), QStringList{zorv::accountRefusalText(problem)});
+    QCOMPARE(snapshot(connection()), before);
+}
+
+void TestPasswordDlg::nobodyLoggedIn() {
+    zorv::Session::logOut();
+    m_form->hide();
+    m_form->show();
+    QCOMPARE(text(*m_form, id(Id::User)), QString());
+    const QStringList before = snapshot(connection());
+    MessageBoxAnswerer answerer;
+    change(ClerkPassword, NewPassword, NewPassword);
+    QCOMPARE(answerer.records().size(), 1);
+    QCOMPARE(snapshot(connection()), before);
+}
+
+QList<FailureCase> TestPasswordDlg::failureCases() {
+    return {{"change", 1, [this] { change(ClerkPassword, NewPassword, NewPassword); }}};
+}
+
+// ---- secrets --------------------------------------------------------------------------
+
+class TestNoSecretLogged : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void nothingLoggedHoldsAPassword() { QVERIFY(noSecretIn(logged())); }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int failures = 0;
+    TestAccountData data;
+    failures += QTest::qExec(&data, argc, argv);
+    TestLoginDialog login;
+    failures += QTest::qExec(&login, argc, argv);
+    TestUserDlg users;
+    failures += QTest::qExec(&users, argc, argv);
+    TestPasswordDlg password;
+    failures += QTest::qExec(&password, argc, argv);
+    TestNoSecretLogged secrets;
+    failures += QTest::qExec(&secrets, argc, argv);
+    return failures;
+}
+
+#include "test_accounts.moc"

@@ -1,0 +1,151 @@
+#include "RegisterFixture.h"
+
+#include "data/Accounts.h"
+#include "data/DbError.h"
+#include "data/Maintenance.h"
+#include "data/Query.h"
+#include "data/Recordset.h"
+#include "data/RegisterFile.h"
+#include "data/Schema.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+namespace A = zorv::Accounts;
+
+namespace {
+
+const QString BossPassword = u"B0ss-tool-secret"_s;
+const QString ClerkPassword = u"Cl3rk-tool-secret"_s;
+
+// zorv-db with the input on a pipe: not a terminal, so the password is read once.
+ToolRun runWithInput(const Register& r, const QStringList& arguments, const QString& input) {
+    QProcess process;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"ZORV_CONFIG"_s, r.configPath());
+    env.remove(u"ZORV_DB"_s);
+    process.setProcessEnvironment(env);
+    process.start(QString::fromUtf8(ZORV_DB_TOOL), arguments + QStringList{u"--db"_s, r.path()});
+    process.write((input + u'\n').toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString storedHash(const Register& r, const QString& name) {
+    const auto db = r.open();
+    const zorv::Recordset rs(*db, zorv::Query::table(A::Table).where(A::NameColumn, name));
+    return rs.isEmpty() ? QString() : rs.collect(A::HashColumn).toText();
+}
+
+} // namespace
+
+class TestUserTool : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void managesAccounts();
+    void refusals_data();
+    void refusals();
+    void olderFileGetsAccountsByUpgrade();
+};
+
+void TestUserTool::managesAccounts() {
+    Register r;
+    QList<ToolRun> runs;
+    runs.append(runWithInput(r, {u"user"_s, u"add"_s, u"boss"_s}, BossPassword));
+    QCOMPARE(runs.last().exitCode, 0);
+    QCOMPARE(runs.last().out.trimmed(), u"Added administrator boss"_s);
+    runs.append(runWithInput(r, {u"user"_s, u"add"_s, u"clerk"_s}, ClerkPassword));
+    QCOMPARE(runs.last().out.trimmed(), u"Added clerk clerk"_s);
+    runs.append(runWithInput(r, {u"user"_s, u"add"_s, u"--admin"_s, u"second"_s}, BossPassword));
+    QCOMPARE(runs.last().out.trimmed(), u"Added administrator second"_s);
+
+    runs.append(runWithInput(r, {u"user"_s, u"list"_s}, {}));
+    QCOMPARE(runs.last().exitCode, 0);
+    const QStringList lines = runs.last().out.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith(u"boss\t管理员\t"_s));
+    QVERIFY(lines[1].startsWith(u"clerk\t操作员\t"_s));
+
+    // A lost password is replaced without the old one.
+    runs.append(runWithInput(r, {u"user"_s, u"passwd"_s, u"clerk"_s}, BossPassword));
+    QCOMPARE(runs.last().exitCode, 0);
+    QVERIFY(A::verify(storedHash(r, u"clerk"_s), BossPassword));
+    QVERIFY(!A::verify(storedHash(r, u"clerk"_s), ClerkPassword));
+
+    runs.append(runWithInput(r, {u"user"_s, u"delete"_s, u"clerk"_s}, {}));
+    QCOMPARE(runs.last().exitCode, 0);
+    QVERIFY(storedHash(r, u"clerk"_s).isEmpty());
+
+    // Nothing the tool says holds a password or a hash.
+    for (const ToolRun& run : std::as_const(runs)) {
+        QCOMPARE(run.err, QString());
+        for (const QString& secret : {BossPassword, ClerkPassword, u"$argon2id$"_s})
+            QVERIFY(!run.out.contains(secret));
+    }
+}
+
+void TestUserTool::refusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("duplicate") << QStringList{u"user"_s, u"add"_s, u"boss"_s} << ClerkPassword << 1
+                               << u"zorv-db: user add: that user name already exists; nothing was changed"_s;
+    QTest::newRow("short") << QStringList{u"user"_s, u"add"_s, u"li"_s} << u"1234567"_s << 1
+                           << u"zorv-db: user add: the password needs at least 8 characters; nothing was changed"_s;
+    QTest::newRow("last administrator")
+        << QStringList{u"user"_s, u"delete"_s, u"boss"_s} << QString() << 1
+        << u"zorv-db: user delete: the last administrator cannot be deleted; nothing was changed"_s;
+    QTest::newRow("unknown user") << QStringList{u"user"_s, u"passwd"_s, u"nobody"_s} << ClerkPassword << 1
+                                  << u"zorv-db: user passwd: there is no such user; nothing was changed"_s;
+    QTest::newRow("no name") << QStringList{u"user"_s, u"add"_s} << ClerkPassword << 2
+                             << u"zorv-db: user add needs a user name"_s;
+}
+
+void TestUserTool::refusals() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    Register r;
+    QCOMPARE(runWithInput(r, {u"user"_s, u"add"_s, u"boss"_s}, BossPassword).exitCode, 0);
+    const QString before = storedHash(r, u"boss"_s);
+
+    const ToolRun run = runWithInput(r, arguments, input);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err.split(u'\n').constFirst(), error);
+    QVERIFY(!run.err.contains(input.isEmpty() ? BossPassword : input));
+    QCOMPARE(r.open()->textColumn(u"SELECT 用户名 FROM Accounts"_s), QStringList{u"boss"_s});
+    QCOMPARE(storedHash(r, u"boss"_s), before);
+}
+
+void TestUserTool::olderFileGetsAccountsByUpgrade() {
+    Register r;
+    {
+        auto db = r.open();
+        db->execute({u"DROP TABLE Accounts"_s, {}});
+        db->setSchemaVersion(1);
+    }
+    // The program does not change the file itself: it asks for the upgrade.
+    try {
+        zorv::RegisterFile::open(r.settings());
+        QFAIL("a file of layout version 1 was taken");
+    } catch (const zorv::DbError& e) {
+        QVERIFY(e.message().contains(u"zorv-db upgrade"_s));
+    }
+    const QStringList done = zorv::Maintenance::upgrade(r.settings());
+    QVERIFY(done.contains(u"layout version 1 -> %1"_s.arg(zorv::Schema::version())));
+    auto db = zorv::RegisterFile::open(r.settings()).connection;
+    QVERIFY(db->tableColumns(A::Table).contains(A::HashColumn));
+    QVERIFY(!A::anyAccount(*db));
+}
+
+QTEST_GUILESS_MAIN(TestUserTool)
+#include "test_usertool.moc"
