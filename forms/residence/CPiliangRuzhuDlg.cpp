@@ -61,7 +61,8 @@ template <class Work> auto withProgress(QWidget* parent, const QString& text, qs
     std::optional<QProgressDialog> bar;
     if (rows >= ProgressFrom) {
         bar.emplace(text, QString(), 0, int(rows), parent);
-        bar->setWindowModality(Qt::WindowModal);
+        // Nothing else may start a write while the rows are checked.
+        bar->setWindowModality(Qt::ApplicationModal);
         bar->setMinimumDuration(300);
         bar->setValue(0);
     }

@@ -8,6 +8,8 @@
 #include "ui/common/RowCheck.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -34,16 +36,16 @@ const QString Accepted = QString::fromUtf16(CPiliangRuzhuDlg::Accepted);
 const QStringList Header{u"学号"_s,     u"姓名"_s, u"性别"_s,     u"年制"_s,     u"年度"_s,     u"班级"_s,
                          u"所属学院"_s, u"联系电话"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s};
 
-// Rooms 100.. of building 1 with four beds each, a full room 950 and a student already
-// checked in to room 960.
+// Rooms 100.. of building 1 with four beds each, a full room X950 and a student already
+// checked in to room X960.
 void seed(zorv::Connection& db, int rooms) {
     for (int r = 0; r < rooms; ++r)
         addRoom(db, u"1"_s, QString::number(100 + r), 4);
-    addRoom(db, u"1"_s, u"950"_s, 2, 2);
-    addRoom(db, u"1"_s, u"960"_s, 4);
+    addRoom(db, u"1"_s, u"X950"_s, 2, 2);
+    addRoom(db, u"1"_s, u"X960"_s, 4);
     zorv::Transaction transaction(db);
     zorv::checkIn(db, {{u"学号"_s, u"1999001"_s}, {u"姓名"_s, u"老生"_s}, {u"性别"_s, u"男"_s},
-                       {u"栋号"_s, u"1"_s}, {u"房间号码"_s, u"960"_s}, {u"床位号码"_s, u"1"_s},
+                       {u"栋号"_s, u"1"_s}, {u"房间号码"_s, u"X960"_s}, {u"床位号码"_s, u"1"_s},
                        {u"住宿费用"_s, 880.0}});
     transaction.commit();
 }
@@ -61,9 +63,9 @@ Table roster(int rows) {
                       u"1"_s, QString::number(100 + i / 4), QString::number(i % 4 + 1), u"880"_s};
         switch (i % 50) {
         case 7: r[0] = table.back()[0]; break;                            // student twice in the file
-        case 13: r[9] = u"9999"_s; break;                                 // no such room
+        case 13: r[9] = u"X9999"_s; break;                                 // no such room
         case 21: r[9] = table.back()[9], r[10] = table.back()[10]; break; // the bed of the row before
-        case 29: r[9] = u"950"_s, r[10] = u"1"_s; break;                  // a full room
+        case 29: r[9] = u"X950"_s, r[10] = u"1"_s; break;                  // a full room
         case 33: r[1].clear(); break;                                     // no name
         case 37: r[11] = u"八百"_s; break;                                // no number
         case 41: r[0] = u"1999001"_s; break;                              // checked in before
@@ -145,6 +147,19 @@ bool writeXlsx(const QString& path, const QStringList& header, const Table& rows
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The texts of the message boxes shown (a progress bar is recorded as another dialog).
+QStringList boxes(const MessageBoxAnswerer& answerer) {
+    QStringList texts;
+    for (const MessageBoxAnswerer::Record& record : answerer.records())
+        if (record.wasMessageBox)
+            texts.append(record.text);
+    return texts;
+}
+
+bool progressShown(const MessageBoxAnswerer& answerer) {
+    return std::ranges::any_of(answerer.records(), [](const auto& record) { return !record.wasMessageBox; });
 }
 
 // What checking the rows in one at a time, each in its own transaction, refuses.
@@ -259,6 +274,7 @@ void TestPiliangRuzhu::rosterGivesTheRefusalsOfOneByOne() {
     QFETCH(QString, format);
     QFETCH(int, rows);
     m_form = &open<CPiliangRuzhuDlg>([&](zorv::Connection& db) { seed(db, roomsFor(rows)); });
+    m_conn = &connection();
     setDate(*m_form, Id::Date, QDate(2026, 9, 1));
     const Table table = roster(rows);
     const QString file = path(format == u"xlsx"_s ? u"r.xlsx"_s : u"r.csv"_s);
@@ -292,7 +308,8 @@ void TestPiliangRuzhu::rosterGivesTheRefusalsOfOneByOne() {
 
     QVERIFY(isEnabled(*m_form, Id::Import));
     click(*m_form, Id::Import);
-    QVERIFY(answerer.records().isEmpty());
+    QCOMPARE(boxes(answerer), QStringList());
+    QCOMPARE(progressShown(answerer), rows >= 500);
     QCOMPARE(snapshot(*m_conn), snapshot(reference.connection()));
     QStringList imported = expected;
     imported.replaceInStrings(Accepted, QString::fromUtf16(CPiliangRuzhuDlg::CheckedIn));
@@ -385,7 +402,8 @@ void TestPiliangRuzhu::fiveThousandRows() {
     const qint64 preview = timer.restart();
     click(*m_form, Id::Import);
     const qint64 import = timer.elapsed();
-    QVERIFY(answerer.records().isEmpty());
+    QCOMPARE(boxes(answerer), QStringList());
+    QVERIFY(progressShown(answerer));
     const qsizetype accepted = results().count(QString::fromUtf16(CPiliangRuzhuDlg::CheckedIn));
     QCOMPARE(qint64(database().count(u"StudentInfo"_s)), qint64(accepted) + 1);
     qInfo("5000-row roster: read and preview %lld ms, import %lld ms (%lld rows checked in)", preview, import,
