@@ -37,7 +37,7 @@ constexpr FieldSpec Common[] = {
 };
 
 constexpr ListColumn Columns[] = {
-    {u"结果", u"结  果", 260},
+    {u"结果", u"结  果", 340},
     {u"行号", u"行", 45},
     {u"学号", u"学  号", 90},
     {u"姓名"},
@@ -80,7 +80,7 @@ CPiliangRuzhuDlg::CPiliangRuzhuDlg(Connection& db, QWidget* parent)
       m_file(Fields::textEdit(this, Id::File, 0)),
       m_summary(new QLabel(this)),
       m_import(Fields::button(this, Id::Import, u"导  入"_s)),
-      m_export(Fields::button(this, Id::ExportRefused, u"导出未接受的行…"_s)),
+      m_export(Fields::button(this, Id::ExportRefused, u"导出未接受行"_s)),
       m_list(new ResultList(this, Id::List)) {
     m_file->setReadOnly(true);
     m_summary->setObjectName(QString::fromUtf16(Id::Summary));
