@@ -59,7 +59,10 @@ QStringList checkInRows(Connection& db, const QList<Row>& rows, const std::funct
     QStringList refusals;
     refusals.reserve(rows.size());
     for (const Row& row : rows) {
-        if (std::optional<QString> failure = firstFailure(fields, row)) {
+        std::optional<QString> failure = firstFailure(fields, row);
+        if (!failure)
+            failure = firstOverlong(fields, row); // the form's fields could not have held it
+        if (failure) {
             refusals.append(std::move(*failure));
         } else {
             try {

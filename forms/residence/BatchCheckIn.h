@@ -23,7 +23,7 @@ QStringList missingRosterColumns(const QStringList& header);
 QList<Row> checkInRows(const Roster& roster, const Row& common);
 
 // Checks the rows in, in order, inside the caller's transaction, each exactly as the
-// check-in form would: its field checks, then checkIn(). Returns per row the refusal
+// check-in form would: its field checks, a text longer than its field holds, then checkIn(). Returns per row the refusal
 // text, empty for a row checked in. `progress` hears the number of rows done.
 QStringList checkInRows(Connection& db, const QList<Row>& rows, const std::function<void(qsizetype)>& progress = {});
 

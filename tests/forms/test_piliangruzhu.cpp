@@ -69,6 +69,7 @@ Table roster(int rows) {
         case 33: r[1].clear(); break;                                     // no name
         case 37: r[11] = u"八百"_s; break;                                // no number
         case 41: r[0] = u"1999001"_s; break;                              // checked in before
+        case 45: r[6] = u"计算机科学与技术学院二"_s; break;               // 22 bytes, the field holds 20
         default: break;
         }
         table.append(r);
@@ -166,7 +167,10 @@ bool progressShown(const MessageBoxAnswerer& answerer) {
 QStringList oneByOne(zorv::Connection& db, const QList<zorv::Row>& rows) {
     QStringList results;
     for (const zorv::Row& row : rows) {
-        if (const auto failure = zorv::firstFailure(zorv::checkInFields(), row)) {
+        auto failure = zorv::firstFailure(zorv::checkInFields(), row);
+        if (!failure)
+            failure = zorv::firstOverlong(zorv::checkInFields(), row); // the form's edit stops at its limit
+        if (failure) {
             results.append(*failure);
             continue;
         }
@@ -301,7 +305,8 @@ void TestPiliangRuzhu::rosterGivesTheRefusalsOfOneByOne() {
     // Every fault is there, with the check-in's own text.
     for (const auto& [i, text] : {std::pair{7, KnownStudent}, std::pair{13, NoRoom}, std::pair{21, BedTaken},
                                   std::pair{29, Full}, std::pair{33, NoName}, std::pair{37, BadFee},
-                                  std::pair{41, KnownStudent}, std::pair{0, Accepted}})
+                                  std::pair{41, KnownStudent}, std::pair{45, u"所属学院不能超过20个字节！"_s},
+                                  std::pair{0, Accepted}})
         QCOMPARE(expected.at(i), text);
     QCOMPARE(listCell(*m_form, List, 3, u"学号"_s), table[3][0]);
     QCOMPARE(listCell(*m_form, List, 3, u"姓名"_s), table[3][1]);
