@@ -8,6 +8,7 @@ packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tool
 packages+=(qt6-charts-dev libqt6opengl6-dev)
 packages+=(libxlsxwriter-dev unzip poppler-utils)
 packages+=(libsodium-dev)
+packages+=(libminizip-dev)
 backported=(libsqlcipher-dev sqlcipher)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

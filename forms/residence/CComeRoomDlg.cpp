@@ -1,6 +1,7 @@
 #include "forms/residence/CComeRoomDlg.h"
 
 #include "forms/residence/CheckIn.h"
+#include "forms/residence/CheckInFields.h"
 #include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
 #include "ui/common/ResultList.h"
@@ -103,6 +104,10 @@ constexpr ListColumn Columns[] = {
 };
 
 } // namespace
+
+FieldTable checkInFields() {
+    return Table;
+}
 
 CComeRoomDlg::CComeRoomDlg(Connection& db, QWidget* parent)
     : Form(db, FormId::ComeRoom, parent), m_fields(this, Table), m_checkedIn(new ResultList(this, Id::List)) {

@@ -94,7 +94,8 @@ void TestFrame::barHoldsFoldersItemsAndIcons() {
     const QList<std::pair<QString, QList<std::pair<QString, int>>>> expected{
         {u"房 间 管 理"_s, {{u"房间录入"_s, 0}, {u"信息修改"_s, 1}}},
         {u"住 宿 管 理"_s,
-         {{u"住宿情况"_s, 2}, {u"办理入住"_s, 3}, {u"调换房间"_s, 4}, {u"办理迁出"_s, 5}, {u"批量删除"_s, 19}}},
+         {{u"住宿情况"_s, 2}, {u"办理入住"_s, 3}, {u"调换房间"_s, 4}, {u"办理迁出"_s, 5}, {u"批量删除"_s, 19},
+          {u"批量入住"_s, 3}}},
         {u"信 息 查 询"_s, {{u"人物查询"_s, 6}, {u"房间查询"_s, 7}, {u"迁出查询"_s, 21}}},
         {u"数 据 统 计"_s, {{u"人数统计"_s, 9}, {u"房间统计"_s, 8}}},
         {u"调 房 记 录"_s, {{u"查看记录"_s, 10}}},
@@ -142,6 +143,7 @@ void TestFrame::formsCreatedInOrder() {
         {u"违纪处理"_s, {810, 560}},
         {u"对迁出人员查询"_s, {860, 620}},
         {u"对迁出人员批量删除"_s, {600, 230}},
+        {u"批量入住"_s, {860, 620}},
     };
     const QList<zorv::Form*> forms = f.frame().findChildren<zorv::Form*>(Qt::FindDirectChildrenOnly);
     const QStringList names = allFormNames();
@@ -166,7 +168,8 @@ void TestFrame::menuEntries() {
           u"办理入住\tCtrl+R(&R)"_s,
           u"调换房间\tCtrl+T(&T)"_s,
           u"办理迁出\tCtrl+Q(&Q)"_s,
-          u"批量删除\tCtrl+D(&D)"_s}},
+          u"批量删除\tCtrl+D(&D)"_s,
+          u"批量入住(&P)"_s}},
         {u"信息查询(&C)"_s, {u"人物查询(&R)"_s, u"房间查询(&F)"_s}},
         {u"数据统计(&S)"_s, {u"人数统计\tCtrl+R(&R)"_s, u"房间统计\tCrtl+F(&F)"_s}},
         {u"调房记录(&T)"_s, {u"查看记录\tCtrl+C(&C)"_s}},

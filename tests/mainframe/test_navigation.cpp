@@ -45,16 +45,20 @@ void TestNavigation::showsFormAndHidesOthers_data() {
     };
     row("房间录入", 0, 0, ByBar, u"CSetRoomDialog"_s, wide, {u"RepairRoomDialog"_s});
     row("信息修改", 0, 1, ByBar, u"RepairRoomDialog"_s, wide, {u"CSetRoomDialog"_s});
-    const QStringList residence{u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s, u"CComeRoomDlg"_s};
+    const QStringList residence{u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s, u"CComeRoomDlg"_s,
+                                u"CPiliangRuzhuDlg"_s};
+    const QString batch = u"CPiliangRuzhuDlg"_s;
     row("住宿情况", 1, 0, ByBar, u"CFindRoomDlg"_s, {200, 98, 820, 620}, residence);
     row("办理入住", 1, 1, ByBar, u"CComeRoomDlg"_s, {161, 130, 860, 590},
-        {u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s});
+        {u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s, batch});
     row("调换房间", 1, 2, ByBar, u"CTiaoRoomDlg"_s, {161, 130, 600, 330},
-        {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CQianRoomDlg"_s});
+        {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CQianRoomDlg"_s, batch});
     row("办理迁出", 1, 3, ByBar, u"CQianRoomDlg"_s, {161, 130, 710, 350},
-        {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CTiaoRoomDlg"_s});
+        {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CTiaoRoomDlg"_s, batch});
     row("批量删除", 1, 4, ByBar, u"CQianDelDlg"_s, {161, 130, 600, 230},
-        {u"CComeRoomDlg"_s, u"CQianRoomDlg"_s, u"CTiaoRoomDlg"_s});
+        {u"CComeRoomDlg"_s, u"CQianRoomDlg"_s, u"CTiaoRoomDlg"_s, batch});
+    row("批量入住", 1, 5, ByBar, batch, {161, 130, 860, 620},
+        {u"CComeRoomDlg"_s, u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s});
     row("人物查询", 2, 0, ByBar, u"CSelectPersonDlg"_s, wide, {u"CSelectFangDlg"_s, u"CQianRenDlg"_s});
     row("房间查询", 2, 1, ByBar, u"CSelectFangDlg"_s, wide, {u"CSelectPersonDlg"_s, u"CQianRenDlg"_s});
     row("迁出查询", 2, 2, ByBar, u"CQianRenDlg"_s, wide, {u"CSelectFangDlg"_s, u"CSelectPersonDlg"_s});
@@ -75,13 +79,13 @@ void TestNavigation::showsFormAndHidesOthers_data() {
     row("menu 房间修改", 4, -1, 32772, u"RepairRoomDialog"_s, wide, {u"CSetRoomDialog"_s});
     row("menu 住宿情况", 0, -1, 32787, u"CFindRoomDlg"_s, {200, 98, 820, 620}, residence);
     row("menu 办理入住", 0, -1, 1053, u"CComeRoomDlg"_s, {161, 130, 860, 590},
-        {u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s});
+        {u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s, batch});
     row("menu 调换房间", 0, -1, 32789, u"CTiaoRoomDlg"_s, {161, 130, 600, 330},
-        {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CQianRoomDlg"_s});
+        {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CQianRoomDlg"_s, batch});
     row("menu 办理迁出", 0, -1, 32790, u"CQianRoomDlg"_s, {161, 130, 710, 350},
-        {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CTiaoRoomDlg"_s});
+        {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CTiaoRoomDlg"_s, batch});
     row("menu 批量删除", 0, -1, 1054, u"CQianDelDlg"_s, {161, 130, 600, 230},
-        {u"CComeRoomDlg"_s, u"CQianRoomDlg"_s, u"CTiaoRoomDlg"_s});
+        {u"CComeRoomDlg"_s, u"CQianRoomDlg"_s, u"CTiaoRoomDlg"_s, batch});
     row("menu 人物查询", 1, -1, 32791, u"CSelectPersonDlg"_s, wide, {u"CSelectFangDlg"_s, u"CQianRenDlg"_s});
     row("menu 房间查询", 1, -1, 32783, u"CSelectFangDlg"_s, wide, {u"CSelectPersonDlg"_s, u"CQianRenDlg"_s});
     row("menu 人数统计", 1, -1, 32792, u"CCountPerson"_s, {161, 98, 830, 620}, {}, u"对住宿的人数进行统计"_s);
@@ -94,6 +98,8 @@ void TestNavigation::showsFormAndHidesOthers_data() {
     row("menu 维修登记", 1, -1, 32799, u"CWeixiuDlg"_s, {161, 98, 730, 510}, {u"CSelectXiuDlg"_s, u"CSelectSXiu"_s});
     row("menu 记录查询", 1, -1, 32800, u"CSelectXiuDlg"_s, {161, 98, 800, 460}, {u"CWeixiuDlg"_s, u"CSelectSXiu"_s});
     row("menu 添加用户", 1, -1, 32797, u"CUserDlg"_s, {161, 98, 420, 270}, {});
+    row("menu 批量入住", 0, -1, 32801, batch, {161, 130, 860, 620},
+        {u"CComeRoomDlg"_s, u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s});
     // The user and password forms hide nothing.
     row("toolbar users", 2, -1, 32786, u"CUserDlg"_s, {161, 98, 420, 270}, {});
     row("toolbar password", 2, -1, 32788, u"CPasswordDlg"_s, {161, 98, 260, 270}, {});
@@ -147,7 +153,7 @@ void TestNavigation::folderChangeHidesOtherFolders_data() {
     QTest::newRow("房间管理") << 0 << QStringList{u"CSetRoomDialog"_s, u"RepairRoomDialog"_s} + shell;
     QTest::newRow("住宿管理") << 1
                               << QStringList{u"CFindRoomDlg"_s, u"CComeRoomDlg"_s, u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s,
-                                             u"CQianDelDlg"_s} +
+                                             u"CQianDelDlg"_s, u"CPiliangRuzhuDlg"_s} +
                                      shell;
     QTest::newRow("信息查询") << 2 << QStringList{u"CSelectPersonDlg"_s, u"CSelectFangDlg"_s, u"CQianRenDlg"_s} + shell;
     QTest::newRow("数据统计") << 3 << QStringList{u"CCountPerson"_s} + shell;

@@ -4,6 +4,7 @@
 #include "ui/common/FieldGrid.h"
 #include "ui/common/Fields.h"
 #include "ui/common/MessageBox.h"
+#include "ui/common/RowCheck.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -89,17 +90,13 @@ std::optional<Row> FieldSet::read() const {
 }
 
 bool FieldSet::check(const Row& row) const {
-    for (const Field& f : m_fields) {
-        const FieldSpec& spec = *f.spec;
-        const Value value = row.value(str(spec.column));
-        if (spec.required && value.isBlank()) {
-            refuse(str(spec.required));
-            return false;
-        }
-        if (spec.rule.valid && !spec.rule.valid(value.toDouble())) {
-            refuse(str(spec.rule.message));
-            return false;
-        }
+    QList<FieldSpec> specs;
+    specs.reserve(m_fields.size());
+    for (const Field& f : m_fields)
+        specs.append(*f.spec);
+    if (const std::optional<QString> failure = firstFailure(specs, row)) {
+        refuse(*failure);
+        return false;
     }
     return true;
 }

@@ -28,6 +28,7 @@ constexpr std::array<FormIdentity, FormCount> Catalog{{
     {FormId::WeiJiC, u"CWeiJiCDlg", u"违纪处理", {810, 560}},
     {FormId::QianRen, u"CQianRenDlg", u"对迁出人员查询", {860, 620}},
     {FormId::QianDel, u"CQianDelDlg", u"对迁出人员批量删除", {600, 230}},
+    {FormId::PiliangRuzhu, u"CPiliangRuzhuDlg", u"批量入住", {860, 620}},
 }};
 
 constexpr bool inOrder() {

@@ -32,8 +32,9 @@ enum class FormId : int {
     WeiJiC,
     QianRen,
     QianDel,
+    PiliangRuzhu,
 };
-inline constexpr std::size_t FormCount = 23;
+inline constexpr std::size_t FormCount = 24;
 
 // What names a form: its class name (also its objectName), its caption and the size at
 // which it is created and shown. The one source of these for the forms, the main window

@@ -14,6 +14,7 @@
 #include "forms/repairs/CSelectXiuDlg.h"
 #include "forms/repairs/CWeixiuDlg.h"
 #include "forms/residence/CComeRoomDlg.h"
+#include "forms/residence/CPiliangRuzhuDlg.h"
 #include "forms/residence/CQianDelDlg.h"
 #include "forms/residence/CQianRenDlg.h"
 #include "forms/residence/CQianRoomDlg.h"
@@ -61,6 +62,7 @@ constexpr std::array<Factory, FormCount> Factories{
     &make<CWeiJiCDlg>,       // WeiJiC
     &make<CQianRenDlg>,      // QianRen
     &make<CQianDelDlg>,      // QianDel
+    &make<CPiliangRuzhuDlg>, // PiliangRuzhu
 };
 
 } // namespace

@@ -22,24 +22,25 @@ constexpr std::array<const char16_t*, NavFolderCount> Folders{
 };
 
 // Requested positions are what the bar is given; its insertion rule yields this order.
-constexpr std::array<NavItemSpec, 21> Items{{
+constexpr std::array<NavItemSpec, 22> Items{{
     {0, 1, u"房间录入", 0},  {0, 2, u"信息修改", 1},  {1, 1, u"住宿情况", 2},  {1, 2, u"办理入住", 3},
     {1, 3, u"调换房间", 4},  {1, 4, u"办理迁出", 5},  {1, 5, u"批量删除", 19}, {2, 0, u"人物查询", 6},
     {2, 1, u"房间查询", 7},  {2, 2, u"迁出查询", 21}, {3, 1, u"人数统计", 9},  {3, 1, u"房间统计", 8},
     {4, 1, u"查看记录", 10}, {5, 0, u"设置标准", 16}, {5, 1, u"水电费", 11},   {5, 3, u"水电统计", 17},
     {6, 1, u"维修登记", 13}, {6, 1, u"公有查询", 14}, {6, 1, u"私有查询", 2},  {7, 0, u"违纪登记", 18},
-    {7, 1, u"违纪处理", 19},
+    {7, 1, u"违纪处理", 19}, {1, 5, u"批量入住", 3},
 }};
 
 // Group 5 position 3 has no item; its form stays unreachable.
-constexpr std::array<NavAction, 22> Actions{{
+constexpr std::array<NavAction, 23> Actions{{
     {0, 0, {F::SetRoom, Wide, {F::RepairRoom}, nullptr, true}},
     {0, 1, {F::RepairRoom, Wide, {F::SetRoom}, nullptr, true}},
-    {1, 0, {F::FindRoom, {200, 98}, {F::TiaoRoom, F::QianRoom, F::QianDel, F::ComeRoom}}},
-    {1, 1, {F::ComeRoom, {161, 130}, {F::TiaoRoom, F::QianRoom, F::QianDel}}},
-    {1, 2, {F::TiaoRoom, {161, 130}, {F::ComeRoom, F::QianDel, F::QianRoom}}},
-    {1, 3, {F::QianRoom, {161, 130}, {F::ComeRoom, F::QianDel, F::TiaoRoom}}},
-    {1, 4, {F::QianDel, {161, 130}, {F::ComeRoom, F::QianRoom, F::TiaoRoom}}},
+    {1, 0, {F::FindRoom, {200, 98}, {F::TiaoRoom, F::QianRoom, F::QianDel, F::ComeRoom, F::PiliangRuzhu}}},
+    {1, 1, {F::ComeRoom, {161, 130}, {F::TiaoRoom, F::QianRoom, F::QianDel, F::PiliangRuzhu}}},
+    {1, 2, {F::TiaoRoom, {161, 130}, {F::ComeRoom, F::QianDel, F::QianRoom, F::PiliangRuzhu}}},
+    {1, 3, {F::QianRoom, {161, 130}, {F::ComeRoom, F::QianDel, F::TiaoRoom, F::PiliangRuzhu}}},
+    {1, 4, {F::QianDel, {161, 130}, {F::ComeRoom, F::QianRoom, F::TiaoRoom, F::PiliangRuzhu}}},
+    {1, 5, {F::PiliangRuzhu, {161, 130}, {F::ComeRoom, F::TiaoRoom, F::QianRoom, F::QianDel}}},
     {2, 0, {F::SelectPerson, Wide, {F::SelectFang, F::QianRen}}},
     {2, 1, {F::SelectFang, Wide, {F::SelectPerson, F::QianRen}}},
     {2, 2, {F::QianRen, Wide, {F::SelectFang, F::SelectPerson}}},
@@ -65,7 +66,7 @@ struct CommandAction {
 
 // Menu entries do what the bar item of the same name does; 房租费 opens the fee group's
 // fourth form, which no bar item reaches.
-constexpr std::array<CommandAction, 16> Commands{{
+constexpr std::array<CommandAction, 17> Commands{{
     {32771, 0, 0},
     {32772, 0, 1},
     {32787, 1, 0},
@@ -82,6 +83,7 @@ constexpr std::array<CommandAction, 16> Commands{{
     {32796, 5, 3},
     {32799, 6, 0},
     {32800, 6, 1},
+    {32801, 1, 5},
 }};
 
 // 添加用户 shows the user form as the toolbar's users button does.
@@ -94,7 +96,7 @@ const std::array<const char16_t*, NavFolderCount>& navFolders() {
     return Folders;
 }
 
-const std::array<NavItemSpec, 21>& navItems() {
+const std::array<NavItemSpec, 22>& navItems() {
     return Items;
 }
 

@@ -31,7 +31,7 @@ struct NavItemSpec {
 
 // The bar's folders (their index is also their item data) and items, in insertion order.
 const std::array<const char16_t*, NavFolderCount>& navFolders();
-const std::array<NavItemSpec, 21>& navItems();
+const std::array<NavItemSpec, 22>& navItems();
 
 // The form shown for an item position of a folder; none for a position without a form.
 std::optional<Placement> navPlacement(int folder, int position);

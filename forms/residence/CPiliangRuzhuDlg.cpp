@@ -1,0 +1,229 @@
+#include "forms/residence/CPiliangRuzhuDlg.h"
+
+#include "data/DbError.h"
+#include "forms/residence/BatchCheckIn.h"
+#include "ui/common/FieldGrid.h"
+#include "ui/common/Fields.h"
+#include "ui/common/MessageBox.h"
+#include "ui/common/ResultList.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace zorv {
+
+namespace {
+
+using Id = CPiliangRuzhuDlg::Id;
+
+// Values for the columns a roster may lack, and the date, given once for every row.
+constexpr FieldSpec Common[] = {
+    {.id = Id::Length, .label = u"年    制：", .column = u"年制"},
+    {.id = Id::Year, .label = u"年     度：", .column = u"年度"},
+    {.id = Id::Class, .label = u"班     级：", .column = u"班级"},
+    {.id = Id::College, .label = u"所属学院：", .column = u"所属学院"},
+    {.id = Id::Phone, .label = u"联系电话：", .column = u"联系电话"},
+    {.id = Id::Fee, .label = u"住宿费用：", .column = u"住宿费用", .maxBytes = 0},
+    {.id = Id::Date, .label = u"入住日期：", .column = u"入住日期", .kind = FieldKind::Date},
+};
+
+constexpr ListColumn Columns[] = {
+    {u"结果", u"结  果", 340},
+    {u"行号", u"行", 45},
+    {u"学号", u"学  号", 90},
+    {u"姓名"},
+    {u"性别", nullptr, 45},
+    {u"年制", nullptr, 45},
+    {u"年度"},
+    {u"班级"},
+    {u"所属学院"},
+    {u"联系电话", nullptr, 90},
+    {u"栋号", nullptr, 45},
+    {u"房间号码"},
+    {u"床位号码"},
+    {u"住宿费用"},
+};
+
+// Beyond this many rows a progress bar shows while they are checked.
+constexpr qsizetype ProgressFrom = 500;
+
+// Runs `work` with a progress bar for long rosters; `work` reports the rows done.
+template <class Work> auto withProgress(QWidget* parent, const QString& text, qsizetype rows, Work work) {
+    std::optional<QProgressDialog> bar;
+    if (rows >= ProgressFrom) {
+        bar.emplace(text, QString(), 0, int(rows), parent);
+        // Nothing else may start a write while the rows are checked.
+        bar->setWindowModality(Qt::ApplicationModal);
+        bar->setMinimumDuration(300);
+        bar->setValue(0);
+    }
+    return work([&](qsizetype done) {
+        if (bar && (done % 100 == 0 || done == rows))
+            bar->setValue(int(done));
+    });
+}
+
+} // namespace
+
+CPiliangRuzhuDlg::CPiliangRuzhuDlg(Connection& db, QWidget* parent)
+    : Form(db, FormId::PiliangRuzhu, parent),
+      m_common(this, Common),
+      m_file(Fields::textEdit(this, Id::File, 0)),
+      m_summary(new QLabel(this)),
+      m_import(Fields::button(this, Id::Import, u"导  入"_s)),
+      m_export(Fields::button(this, Id::ExportRefused, u"导出未接受行"_s)),
+      m_list(new ResultList(this, Id::List)) {
+    m_file->setReadOnly(true);
+    m_summary->setObjectName(QString::fromUtf16(Id::Summary));
+    m_list->setColumns(Columns, 75);
+    m_import->setEnabled(false);
+    m_export->setEnabled(false);
+
+    QPushButton* choose = Fields::button(this, Id::Choose, u"选择名册…"_s);
+    QPushButton* preview = Fields::button(this, Id::Preview, u"预  览"_s);
+    QPushButton* close = Fields::button(this, Id::Close, u"退  出"_s);
+    connect(choose, &QPushButton::clicked, this, &CPiliangRuzhuDlg::onChoose);
+    connect(preview, &QPushButton::clicked, this, &CPiliangRuzhuDlg::onPreview);
+    connect(m_import, &QPushButton::clicked, this, &CPiliangRuzhuDlg::onImport);
+    connect(m_export, &QPushButton::clicked, this, &CPiliangRuzhuDlg::onExportRefused);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* file = new QHBoxLayout;
+    file->addWidget(new QLabel(u"名册文件："_s, this));
+    file->addWidget(m_file, 1);
+    file->addWidget(choose);
+
+    auto* grid = new FieldGrid(4);
+    m_common.placeIn(*grid);
+    auto* hint = new QLabel(u"文件中没有的列取上面的值；入住日期用于每一行。"_s, this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_summary, 1);
+    buttons->addWidget(preview);
+    buttons->addWidget(m_import);
+    buttons->addWidget(m_export);
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(file);
+    layout->addLayout(grid);
+    layout->addWidget(hint);
+    layout->addLayout(buttons);
+    layout->addWidget(m_list, 1);
+}
+
+bool CPiliangRuzhuDlg::loadRoster(const QString& path) {
+    residence::Roster roster;
+    try {
+        roster = residence::readRoster(path);
+    } catch (const residence::RosterError& error) {
+        warn(error.text);
+        return false;
+    }
+    const QStringList missing = residence::missingRosterColumns(roster.header);
+    if (!missing.isEmpty()) {
+        refuse(u"名册缺少以下列：%1"_s.arg(missing.join(u'、')));
+        return false;
+    }
+    m_file->setText(path);
+    m_roster = std::move(roster);
+    onPreview();
+    return true;
+}
+
+void CPiliangRuzhuDlg::onChoose() {
+    const QString path = QFileDialog::getOpenFileName(this, u"选择名册"_s, QString(),
+                                                      u"名册 (*.xlsx *.csv);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv)"_s);
+    if (!path.isEmpty())
+        loadRoster(path);
+}
+
+void CPiliangRuzhuDlg::onPreview() {
+    if (m_file->text().isEmpty()) {
+        refuse(u"请先选择名册文件！"_s);
+        return;
+    }
+    const std::optional<Row> common = m_common.read();
+    if (!common)
+        return;
+    const QList<Row> rows = residence::checkInRows(m_roster, *common);
+    try {
+        const QStringList refusals =
+            withProgress(this, u"正在检查名册…"_s, rows.size(), [&](const std::function<void(qsizetype)>& progress) {
+                return residence::previewCheckIns(db(), rows, progress);
+            });
+        showResults(rows, refusals, QString::fromUtf16(Accepted));
+    } catch (const DbError& error) {
+        warn(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()));
+    }
+}
+
+void CPiliangRuzhuDlg::onImport() {
+    const std::optional<Row> common = m_common.read();
+    if (!common)
+        return;
+    const QList<Row> rows = residence::checkInRows(m_roster, *common);
+    QStringList refusals;
+    const Outcome outcome = runAction([&] {
+        refusals = withProgress(this, u"正在导入…"_s, rows.size(), [&](const std::function<void(qsizetype)>& progress) {
+            return residence::checkInRows(db(), rows, progress);
+        });
+    });
+    if (outcome != Outcome::Done)
+        return;
+    showResults(rows, refusals, QString::fromUtf16(CheckedIn));
+    m_import->setEnabled(false);
+}
+
+void CPiliangRuzhuDlg::showResults(const QList<Row>& rows, const QStringList& refusals, const QString& accepted) {
+    m_refusals = refusals;
+    m_list->setUpdatesEnabled(false);
+    m_list->deleteAllItems();
+    qsizetype taken = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Row row = rows[i];
+        row.set(u"结果"_s, refusals[i].isEmpty() ? accepted : refusals[i]);
+        row.set(u"行号"_s, qint64(m_roster.line.value(i)));
+        m_list->appendRow(row);
+        taken += refusals[i].isEmpty() ? 1 : 0;
+    }
+    m_list->setUpdatesEnabled(true);
+    m_summary->setText(u"共 %1 行：%2 %3 行，未接受 %4 行"_s.arg(rows.size()).arg(accepted).arg(taken).arg(rows.size() - taken));
+    m_import->setEnabled(accepted == QString::fromUtf16(Accepted) && taken > 0);
+    m_export->setEnabled(taken < rows.size());
+}
+
+bool CPiliangRuzhuDlg::exportRefused(const QString& path) {
+    QList<QStringList> refused;
+    for (qsizetype i = 0; i < m_refusals.size(); ++i)
+        if (!m_refusals[i].isEmpty()) {
+            QStringList cells = m_roster.rows[i];
+            cells.resize(std::max(cells.size(), m_roster.header.size()));
+            refused.append(cells << m_refusals[i]);
+        }
+    QStringList header = m_roster.header;
+    header.append(u"未接受原因"_s);
+    if (!residence::writeCsv(path, header, refused)) {
+        warn(u"无法写入文件：%1"_s.arg(path));
+        return false;
+    }
+    return true;
+}
+
+void CPiliangRuzhuDlg::onExportRefused() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, u"导出未接受的行"_s, u"未接受.csv"_s, u"CSV 文件 (*.csv)"_s);
+    if (!path.isEmpty())
+        exportRefused(path);
+}
+
+} // namespace zorv
