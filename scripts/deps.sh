@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libx11-dev
           fonts-noto-cjk libbenchmark-dev xvfb xauth mount)
 packages+=(qt6-charts-dev libqt6opengl6-dev)
+packages+=(postgresql libpq-dev)
 backported=(libsqlcipher-dev sqlcipher)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
