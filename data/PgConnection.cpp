@@ -117,7 +117,11 @@ PgConnection::Result PgConnection::run(const QString& sql, const QList<Value>& v
 }
 
 std::unique_ptr<Cursor> PgConnection::open(const Query& query) {
-    const Statement s = query.statement();
+    Statement s = query.statement();
+    // A table's rows come in the order they were added, as on the file engine, whatever
+    // updates did to where the server keeps them: forms take "the first row".
+    if (!query.writableTable().isEmpty())
+        s.sql += u" ORDER BY "_s + QLatin1StringView(HiddenKey);
     Result r = run(s.sql, s.params);
     return std::make_unique<PgCursor>(r.release(), !query.writableTable().isEmpty());
 }

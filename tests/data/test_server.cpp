@@ -1,4 +1,6 @@
+#include "data/DatabaseSettings.h"
 #include "data/DbError.h"
+#include "data/OpenRegister.h"
 #include "data/PgConnection.h"
 #include "data/Recordset.h"
 #include "data/RegisterCopy.h"
@@ -7,6 +9,8 @@
 #include "data/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +53,9 @@ QStringList tablesOf(Connection& db) {
 class TestServer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void serverSettings_data();
+    void serverSettings();
+    void unreachableServerGivesItsReason();
     void placeholdersAreNumberedOutsideQuotes_data();
     void placeholdersAreNumberedOutsideQuotes();
     void tablesHaveTheirTypesAndAHiddenKey();
@@ -57,6 +64,55 @@ private Q_SLOTS:
     void serverGoingAwayLeavesNothingHalfWritten();
     void copyRoundTripGivesIdenticalTables();
 };
+
+void TestServer::serverSettings_data() {
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QString>("conninfo"); // empty when refused
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("conninfo") << u"engine = postgresql\nconninfo = host=/tmp dbname=zorv sslmode=require"_s
+                              << u"host=/tmp dbname=zorv sslmode=require"_s << QString();
+    QTest::newRow("service") << u"engine=PostgreSQL\nservice=zorv"_s << u"service=zorv"_s << QString();
+    QTest::newRow("password") << u"engine=postgresql\nconninfo=host=h password=secret"_s << QString()
+                              << u"不能写数据库密码"_s;
+    QTest::newRow("password in a URI") << u"engine=postgresql\nconninfo=postgresql://u:secret@h/zorv"_s << QString()
+                                       << u"不能写数据库密码"_s;
+    QTest::newRow("no server named") << u"engine=postgresql"_s << QString() << u"conninfo 或 service"_s;
+    QTest::newRow("unknown engine") << u"engine=oracle\nkey=x"_s << QString() << u"oracle"_s;
+}
+
+void TestServer::serverSettings() {
+    QFETCH(QString, entries);
+    QFETCH(QString, conninfo);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(u"zorv.conf"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((u"[database]\n"_s + entries + u"\n"_s).toUtf8());
+    f.close();
+    const auto s = DatabaseSettings::resolve({u"zorv"_s}, QProcessEnvironment(), dir.path());
+    if (refusal.isEmpty()) {
+        QVERIFY2(s.ok(), qPrintable(s.error));
+        QVERIFY(s.onServer);
+        QCOMPARE(s.conninfo, conninfo);
+    } else {
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error.contains(refusal), qPrintable(s.error));
+        QVERIFY(!s.error.contains(u"secret"_s));
+    }
+}
+
+void TestServer::unreachableServerGivesItsReason() {
+    QTemporaryDir dir; // no server listens in an empty folder
+    DatabaseSettings settings;
+    settings.onServer = true;
+    settings.conninfo = u"host=%1 dbname=zorv connect_timeout=2"_s.arg(dir.path());
+    try {
+        openRegister(settings);
+        QFAIL("opened a register on no server");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().contains(dir.path()), qPrintable(e.message()));
+    }
+}
 
 void TestServer::placeholdersAreNumberedOutsideQuotes_data() {
     QTest::addColumn<QString>("sql");
