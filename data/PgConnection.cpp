@@ -48,8 +48,8 @@ std::unique_ptr<PgConnection> PgConnection::connect(const QString& conninfo) {
     if (!raw)
         throw DbError(u"out of memory"_s);
     std::unique_ptr<PgConnection> db(new PgConnection(raw));
-    if (PQstatus(raw) != CONNECTION_OK)
-        throw DbError(trimmed(PQerrorMessage(raw)));
+    if (PQstatus(raw) != CONNECTION_OK) // libpq indents its hint on a line of its own
+        throw DbError(trimmed(PQerrorMessage(raw)).simplified());
     // Nothing the server says goes to the terminal; errors come back as DbError.
     PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
     // Lookups by the indexed columns use the index even in small tables, so a serialisable
