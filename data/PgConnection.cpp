@@ -51,7 +51,8 @@ std::unique_ptr<PgConnection> PgConnection::connect(const QString& conninfo) {
     if (PQstatus(raw) != CONNECTION_OK) // libpq indents its hint on a line of its own
         throw DbError(trimmed(PQerrorMessage(raw)).simplified());
     // Nothing the server says goes to the terminal; errors come back as DbError.
-    PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        raw, [](void*, const char*) {}, nullptr);
     // Lookups by the indexed columns use the index even in small tables, so a serialisable
     // action marks only the rows it read, not the whole table: two desks working on
     // different rooms do not make each other start again.

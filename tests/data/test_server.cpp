@@ -20,7 +20,7 @@ using namespace zorv;
 namespace {
 
 // A macro: QSKIP leaves the function it is written in.
-#define REQUIRE_SERVER()                                                                                              \
+#define REQUIRE_SERVER()                                                                                               \
     if (!TestDatabase::onServer())                                                                                     \
     QSKIP("needs ZORV_TEST_ENGINE=postgresql (scripts/test.sh runs it on a throwaway server)")
 
@@ -139,13 +139,14 @@ void TestServer::tablesHaveTheirTypesAndAHiddenKey() {
     for (const Schema::Table& table : Schema::tables()) {
         QStringList expected{u"_zorv_id bigint"_s};
         for (const Schema::Column& c : table.columns)
-            expected.append(c.name + u" "_s +
-                            (c.type == u"INTEGER"_s ? u"bigint"_s
-                                                    : (c.type == u"REAL"_s ? u"double precision"_s : u"text"_s)));
-        QCOMPARE(t.column(u"select column_name || ' ' || data_type from information_schema.columns "
-                          u"where table_schema = current_schema() and table_name = '%1' order by ordinal_position"_s
-                              .arg(table.name.toLower())),
-                 expected);
+            expected.append(
+                c.name + u" "_s +
+                (c.type == u"INTEGER"_s ? u"bigint"_s : (c.type == u"REAL"_s ? u"double precision"_s : u"text"_s)));
+        QCOMPARE(
+            t.column(u"select column_name || ' ' || data_type from information_schema.columns "
+                     u"where table_schema = current_schema() and table_name = '%1' order by ordinal_position"_s.arg(
+                         table.name.toLower())),
+            expected);
         Recordset all(db, Query::table(table.name));
         QVERIFY(!all.columns().contains(QString::fromLatin1(PgConnection::HiddenKey)));
         QCOMPARE(all.columns().size(), table.columns.size());
@@ -184,7 +185,8 @@ void TestServer::concurrentWriteSkewIsAConflict() {
         db->begin();
         QCOMPARE(Recordset(*db, Query::table(u"StudentInfo"_s).where(u"床位号码"_s, u"1"_s)).isEmpty(), true);
     }
-    a->insert(u"StudentInfo"_s, {u"学号"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s}, {u"1"_s, u"1"_s, u"101"_s, u"1"_s});
+    a->insert(u"StudentInfo"_s, {u"学号"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s},
+              {u"1"_s, u"1"_s, u"101"_s, u"1"_s});
     a->commit();
     try {
         b->insert(u"StudentInfo"_s, {u"学号"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s},
