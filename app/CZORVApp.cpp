@@ -6,6 +6,7 @@
 #include "data/Accounts.h"
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
+#include "data/OpenRegister.h"
 #include "data/RegisterFile.h"
 #include "data/Session.h"
 #include "forms/shell/CLoginDialog.h"
@@ -100,8 +101,9 @@ bool CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
     try {
         if (!settings.ok())
             throw zorv::DbError(settings.error);
-        m_pConnection = zorv::RegisterFile::open(settings).connection;
-        warnings = zorv::RegisterFile::warnings(settings);
+        m_pConnection = zorv::openRegister(settings);
+        if (!settings.onServer)
+            warnings = zorv::RegisterFile::warnings(settings);
         return true;
     } catch (const zorv::DbError& error) {
         failure = error.message();

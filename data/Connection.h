@@ -13,6 +13,9 @@ namespace zorv {
 // Every call throws DbError with the engine's message on failure.
 class Connection {
 public:
+    // The embedded encrypted file, or a database server shared by several desks.
+    enum class Engine { File, Server };
+
     virtual ~Connection() = default;
 
     virtual std::unique_ptr<Cursor> open(const Query& query) = 0;
@@ -35,6 +38,11 @@ public:
     virtual void setSchemaVersion(int version) = 0;
     // The column names of a table, empty when there is no such table.
     virtual QStringList tableColumns(const QString& table) = 0;
+    virtual Engine engine() const { return Engine::File; }
+    // Whether the transactions begun from now on run with no other desk's action beside
+    // them: after repeated conflicts, so that a desk cannot lose every time. The file
+    // engine's write transactions are always so.
+    virtual void setExclusive(bool exclusive) { (void)exclusive; }
 };
 
 } // namespace zorv

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zorv {
 
@@ -32,6 +33,25 @@ DatabaseSettings DatabaseSettings::resolve(const QStringList& arguments, const Q
         return s;
     }
     const KeyConfig file(config);
+    const QString engine = file.entry(QStringLiteral("engine")).toLower();
+    if (engine == QLatin1StringView("postgresql")) {
+        s.onServer = true;
+        s.conninfo = file.entry(QStringLiteral("conninfo"));
+        const QString service = file.entry(QStringLiteral("service"));
+        if (s.conninfo.isEmpty() && !service.isEmpty())
+            s.conninfo = QStringLiteral("service=") + service;
+        if (s.conninfo.isEmpty())
+            s.error = QStringLiteral("配置文件选择了 postgresql，但没有写 conninfo 或 service：%1").arg(config);
+        else if (s.conninfo.contains(QStringLiteral("password"), Qt::CaseInsensitive) ||
+                 s.conninfo.contains(QRegularExpression(QStringLiteral("^postgres(ql)?://[^/@]*:[^/@]*@"))))
+            s.error = QStringLiteral("配置文件中不能写数据库密码，请把密码放在 ~/.pgpass 或 PGPASSFILE 指定的文件中：%1")
+                          .arg(config);
+        return s;
+    }
+    if (!engine.isEmpty() && engine != QLatin1StringView("sqlite")) {
+        s.error = QStringLiteral("配置文件中的数据库引擎 %1 不认识(可用 sqlite 或 postgresql)：%2").arg(engine, config);
+        return s;
+    }
     s.key = file.key();
     s.pendingKey = file.pendingKey();
     if (s.key.isEmpty())

@@ -10,7 +10,12 @@ namespace zorv {
 // Path: --db PATH, else ZORV_DB, else JsbDb.db in the current directory.
 // Key: the [database] key of the settings file named by ZORV_CONFIG, else of the
 // zorv.conf next to the program. The key is never logged or shown.
+// Engine: [database] engine = sqlite (the default) or postgresql; the server is named by
+// conninfo = <libpq connection string> or service = <name in pg_service.conf>. Its
+// password comes from ~/.pgpass or PGPASSFILE only, never from the settings file.
 struct DatabaseSettings {
+    bool onServer = false;
+    QString conninfo; // the server's connection string (service=NAME for a service)
     QString path;
     QString key;
     QString pendingKey; // a key a rekey was moving to when it stopped (see KeyConfig)

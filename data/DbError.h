@@ -18,6 +18,7 @@ public:
         Full,     // the disk is full
         Corrupt,  // the file is damaged
         Refused,  // opening refused the file before touching it (see OpenCheck)
+        Conflict, // the server dropped the transaction for a concurrent one: run it again
     };
 
     explicit DbError(QString message, Kind kind = Kind::Other)

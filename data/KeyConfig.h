@@ -18,6 +18,8 @@ public:
     const QString& path() const { return m_path; }
     QString key() const { return value(QStringLiteral("key")); }
     QString pendingKey() const { return value(QStringLiteral("pending_key")); }
+    // Any other entry of the [database] section (engine, conninfo, service).
+    QString entry(const QString& name) const { return value(name); }
     void setKey(const QString& key) { setValue(QStringLiteral("key"), key); }
     // An empty text removes the entry.
     void setPendingKey(const QString& key) { setValue(QStringLiteral("pending_key"), key); }

@@ -85,11 +85,27 @@ const QList<Schema::Table>& Schema::tables() {
 }
 
 QStringList Schema::statements() {
+    return statements(Connection::Engine::File);
+}
+
+QStringList Schema::statements(Connection::Engine engine) {
+    const bool server = engine == Connection::Engine::Server;
+    const auto typeOf = [server](const QString& type) {
+        if (!server)
+            return type;
+        if (type == QLatin1StringView("INTEGER"))
+            return QStringLiteral("bigint");
+        if (type == QLatin1StringView("REAL"))
+            return QStringLiteral("double precision");
+        return QStringLiteral("text");
+    };
     QStringList out;
     for (const Table& t : tables()) {
         QStringList cols;
+        if (server)
+            cols.append(QStringLiteral("_zorv_id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
         for (const Column& c : t.columns)
-            cols.append(c.name + QLatin1Char(' ') + c.type);
+            cols.append(c.name + QLatin1Char(' ') + typeOf(c.type));
         out.append(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
     }
     int n = 0;
@@ -113,7 +129,9 @@ int Schema::upgrade(Connection& db) {
         // Read inside the write transaction: two upgraders cannot both run a step.
         if (db.schemaVersion() >= step.version)
             continue;
-        for (const QString& sql : step.statements)
+        // The first version is each engine's own text of the same tables.
+        const QStringList sqls = step.version == 1 ? statements(db.engine()) : step.statements;
+        for (const QString& sql : sqls)
             db.execute({sql, {}});
         db.setSchemaVersion(step.version);
         tx.commit();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "data/Connection.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace zorv {
-
-class Connection;
 
 // The tables of the register, with their indexes, and the numbered upgrades that
 // bring a file's layout to the version this program needs.
@@ -30,6 +30,9 @@ public:
     // CREATE TABLE and CREATE INDEX statements of the twelve tables, in order; they
     // leave what exists as it is.
     static QStringList statements();
+    // The same for an engine: on the server, text / bigint / double precision, and a
+    // hidden identity column as each table's row key.
+    static QStringList statements(Connection::Engine engine);
     // Every upgrade, in order of version (see SchemaUpgrades.cpp).
     static const QList<Upgrade>& upgrades();
     // The version this program needs: that of the last upgrade.

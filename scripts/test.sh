@@ -12,3 +12,14 @@ export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 cd "$build"
 ctest --output-on-failure -j2
+# The data layer and the form suites once more, on a throwaway local PostgreSQL server.
+# Left on the file: test_selectxiu, test_selectsxiu and test_weijic reopen the file itself,
+# and the window suites (mainframe, navbar, common, tools) are not about the engine.
+server_suites='^(test_data|test_server|test_concurrency|test_comeroom|test_countshui|test_qiandel|test_qianren|'
+server_suites+='test_qianroom|test_repairroom|test_setroom|test_setstd|test_shui|test_tiaofang|test_tiaoroom|'
+server_suites+='test_weiji|test_weixiu|test_selectperson|test_selectfang|test_findroom|test_countperson)$'
+if ! "$top/scripts/with-pg.sh" true; then
+    echo "test.sh: no throwaway PostgreSQL server could be started; the server run is skipped" >&2
+    exit 0
+fi
+ZORV_TEST_ENGINE=postgresql "$top/scripts/with-pg.sh" ctest --output-on-failure -j2 -R "$server_suites"

@@ -7,8 +7,11 @@
 #include "data/RegisterFile.h"
 #include "data/Row.h"
 #include "data/Transaction.h"
+#include "data/PgConnection.h"
+#include "data/RegisterCopy.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -45,11 +48,21 @@ Commands:
                 The password is asked twice without echo on a terminal, or read
                 once from standard input when that is not a terminal. Once an
                 account exists, the program asks for a login at start-up.
+  copy --to CONNINFO
+                Copy the register file into an empty register on a PostgreSQL
+                server (made by `zorv-db init` there) in one transaction; the row
+                counts are compared table by table.
+  copy --from CONNINFO
+                Copy a register from a server into a new file (--db PATH, made with
+                the settings' key), for taking a copy home.
   --help        Show this text.
 
 The file is JsbDb.db in the current directory unless --db PATH or the ZORV_DB
 environment variable names another. The key is the [database] key of the settings
 file named by ZORV_CONFIG, else of zorv.conf next to this program.
+With [database] engine = postgresql (and conninfo = ... or service = ...) in that
+file, init creates the tables on the server instead; the password comes from
+~/.pgpass or PGPASSFILE, never from the settings file.
 )";
 
 QString problemText(zorv::Accounts::Problem problem) {
@@ -182,6 +195,44 @@ int main(int argc, char** argv) {
     }
     namespace M = zorv::Maintenance;
     try {
+        if (command == QStringLiteral("init") && settings.onServer) {
+            if (!settings.ok())
+                throw zorv::DbError(settings.error);
+            zorv::PgConnection::create(settings.conninfo);
+            out << "Created the register's tables on the server" << Qt::endl;
+            return 0;
+        }
+        if (command == QStringLiteral("copy")) {
+            const qsizetype to = args.indexOf(QStringLiteral("--to"));
+            const qsizetype from = args.indexOf(QStringLiteral("--from"));
+            const qsizetype at = to >= 0 ? to : from;
+            if (at < 0 || at + 1 >= args.size() || (to >= 0 && from >= 0)) {
+                err << "zorv-db: copy needs --to CONNINFO or --from CONNINFO\n\n" << kUsage;
+                return 2;
+            }
+            if (!settings.ok() || settings.onServer)
+                throw zorv::DbError(settings.ok() ? QStringLiteral("copy works from the settings of the file engine")
+                                                  : settings.error);
+            auto server = zorv::PgConnection::connect(args.at(at + 1));
+            QStringList lines;
+            if (to >= 0) {
+                auto file = zorv::RegisterFile::open(settings, zorv::RegisterFile::Purpose::Inspect).connection;
+                lines = zorv::copyRegister(*file, *server);
+            } else {
+                zorv::RegisterFile::create(settings.path, settings.key);
+                try {
+                    auto file = zorv::RegisterFile::open(settings).connection;
+                    lines = zorv::copyRegister(*server, *file);
+                } catch (...) {
+                    QFile::remove(settings.path); // made just now: nothing half copied stays
+                    throw;
+                }
+            }
+            for (const QString& line : lines)
+                out << line << Qt::endl;
+            out << "Copied " << lines.size() << " tables" << Qt::endl;
+            return 0;
+        }
         if (command == QStringLiteral("init")) {
             const bool newKey = M::init(settings);
             out << "Created " << settings.path << Qt::endl;

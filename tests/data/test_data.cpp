@@ -210,6 +210,8 @@ private Q_SLOTS:
     }
 
     void schemaHasEveryTableAndColumn() {
+        if (TestDatabase::onServer())
+            QSKIP("the file engine's own (test_server checks the server's tables)");
         TestDatabase t;
         QCOMPARE(Schema::tables().size(), 12);
         for (const Schema::Table& table : Schema::tables()) {
@@ -239,6 +241,8 @@ private Q_SLOTS:
     }
 
     void openingFailures() {
+        if (TestDatabase::onServer())
+            QSKIP("the file engine's own (test_server checks the server's tables)");
         TestDatabase t;
         const QString path = t.path();
         // Wrong key: the engine's own text.
@@ -371,7 +375,7 @@ private Q_SLOTS:
             QCOMPARE(rs.collect(u"房间号码"_s).toText(), QString::number(101 + round));
         }
         rs.close();
-        QCOMPARE(t.column(u"select 房间号码 from NumRoom order by rowid"_s), (QStringList{u"101"_s, u"102"_s}));
+        QCOMPARE(t.column(u"select 房间号码 from NumRoom order by 房间号码"_s), (QStringList{u"101"_s, u"102"_s}));
     }
 
     void transactionRollsBackOnFailureInTheMiddle() {
@@ -391,7 +395,7 @@ private Q_SLOTS:
             tx.commit();
             QFAIL("a duplicate student number was stored");
         } catch (const DbError& e) {
-            QVERIFY(e.message().contains(u"UNIQUE"_s));
+            QVERIFY2(e.message().contains(u"UNIQUE"_s, Qt::CaseInsensitive), qPrintable(e.message()));
         }
         QVERIFY(!db.inTransaction());
         QCOMPARE(t.column(u"select 学号 from StudentInfo"_s), QStringList{u"1"_s});

@@ -32,6 +32,8 @@ public:
     int schemaVersion() override { return m_real.schemaVersion(); }
     void setSchemaVersion(int version) override { m_real.setSchemaVersion(version); }
     QStringList tableColumns(const QString& table) override { return m_real.tableColumns(table); }
+    Engine engine() const override { return m_real.engine(); }
+    void setExclusive(bool exclusive) override { m_real.setExclusive(exclusive); }
 
 private:
     void countWrite();

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DbError.h"
+#include "data/Retry.h"
 #include "data/Transaction.h"
 #include "ui/common/MessageBox.h"
 
@@ -54,16 +55,20 @@ QString failureText(const DbError& error) {
 Form::Outcome Form::runAction(const std::function<void()>& action) {
     std::optional<Refusal> refusal;
     try {
-        Transaction transaction(m_db);
-        try {
-            action();
-        } catch (Refusal& refused) {
-            refusal = std::move(refused);
-        }
-        if (refusal)
-            transaction.rollback();
-        else
-            transaction.commit();
+        // A conflict with another desk runs the whole action again, from its first check.
+        runRetrying(m_db, [&] {
+            refusal.reset();
+            Transaction transaction(m_db);
+            try {
+                action();
+            } catch (Refusal& refused) {
+                refusal = std::move(refused);
+            }
+            if (refusal)
+                transaction.rollback();
+            else
+                transaction.commit();
+        });
     } catch (const DbError& error) {
         warn(failureText(error));
         return Outcome::Failed;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/Connection.h"
+
+#include <QString>
+
+struct pg_conn;
+
+namespace zorv {
+
+// The connection over libpq to a PostgreSQL server, for several desks on one register.
+// Each table carries a hidden identity column (HiddenKey) as its row key; the cursors
+// never show it. Values travel as text and take the type of the column they meet.
+class PgConnection final : public Connection {
+public:
+    static constexpr auto HiddenKey = "_zorv_id";
+
+    // Connects with a libpq connection string or "service=NAME"; the password comes
+    // from ~/.pgpass or PGPASSFILE, TLS from sslmode. Throws DbError with the server's reason.
+    static std::unique_ptr<PgConnection> connect(const QString& conninfo);
+    // Connects and creates every table that is missing (all upgrades from version 0).
+    static std::unique_ptr<PgConnection> create(const QString& conninfo);
+
+    ~PgConnection() override;
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    std::unique_ptr<Cursor> open(const Query& query) override;
+    Value insert(const QString& table, const QStringList& columns, const QList<Value>& values) override;
+    void updateRow(const QString& table, const Value& rowKey, const QStringList& columns,
+                   const QList<Value>& values) override;
+    void deleteRow(const QString& table, const Value& rowKey) override;
+    qint64 execute(const Statement& statement) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    int schemaVersion() override;
+    void setSchemaVersion(int version) override;
+    QStringList tableColumns(const QString& table) override;
+    Engine engine() const override { return Engine::Server; }
+    void setExclusive(bool exclusive) override { m_exclusive = exclusive; }
+
+    // '?' placeholders outside quotes become $1, $2, ...
+    static QString numbered(const QString& sql);
+
+private:
+    explicit PgConnection(pg_conn* conn) : m_conn(conn) {}
+    struct Result;
+    Result run(const QString& sql, const QList<Value>& values);
+
+    void unlock() noexcept;
+
+    pg_conn* m_conn;
+    bool m_exclusive = false;
+    bool m_locked = false;
+};
+
+} // namespace zorv

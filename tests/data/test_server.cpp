@@ -1,0 +1,247 @@
+#include "data/DatabaseSettings.h"
+#include "data/DbError.h"
+#include "data/OpenRegister.h"
+#include "data/PgConnection.h"
+#include "data/Recordset.h"
+#include "data/RegisterCopy.h"
+#include "data/Schema.h"
+#include "data/SqliteConnection.h"
+#include "data/Transaction.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace zorv;
+
+namespace {
+
+// A macro: QSKIP leaves the function it is written in.
+#define REQUIRE_SERVER()                                                                                               \
+    if (!TestDatabase::onServer())                                                                                     \
+    QSKIP("needs ZORV_TEST_ENGINE=postgresql (scripts/test.sh runs it on a throwaway server)")
+
+// Every row of every table, in a stable order, as text.
+QStringList tablesOf(Connection& db) {
+    QStringList out;
+    for (const Schema::Table& t : Schema::tables()) {
+        QStringList names;
+        for (const Schema::Column& c : t.columns)
+            names.append(c.name);
+        Recordset rs(db, Query::select(u"select %1 from %2"_s.arg(names.join(u", "_s), t.name)));
+        QStringList rows;
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < names.size(); ++i) {
+                const Value v = rs.value(i);
+                cells.append(v.isNull() ? u"NULL"_s : (v.isText() ? u"'"_s + v.toText() : v.toText()));
+            }
+            rows.append(t.name + u": "_s + cells.join(u"|"_s));
+        }
+        rows.sort();
+        out += rows;
+    }
+    return out;
+}
+
+} // namespace
+
+// The server engine's own behaviour; the suites of the forms run on it as they are.
+class TestServer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void serverSettings_data();
+    void serverSettings();
+    void unreachableServerGivesItsReason();
+    void placeholdersAreNumberedOutsideQuotes_data();
+    void placeholdersAreNumberedOutsideQuotes();
+    void tablesHaveTheirTypesAndAHiddenKey();
+    void rowsAreWrittenBackByTheHiddenKey();
+    void concurrentWriteSkewIsAConflict();
+    void serverGoingAwayLeavesNothingHalfWritten();
+    void copyRoundTripGivesIdenticalTables();
+};
+
+void TestServer::serverSettings_data() {
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QString>("conninfo"); // empty when refused
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("conninfo") << u"engine = postgresql\nconninfo = host=/tmp dbname=zorv sslmode=require"_s
+                              << u"host=/tmp dbname=zorv sslmode=require"_s << QString();
+    QTest::newRow("service") << u"engine=PostgreSQL\nservice=zorv"_s << u"service=zorv"_s << QString();
+    QTest::newRow("password") << u"engine=postgresql\nconninfo=host=h password=secret"_s << QString()
+                              << u"不能写数据库密码"_s;
+    QTest::newRow("password in a URI") << u"engine=postgresql\nconninfo=postgresql://u:secret@h/zorv"_s << QString()
+                                       << u"不能写数据库密码"_s;
+    QTest::newRow("no server named") << u"engine=postgresql"_s << QString() << u"conninfo 或 service"_s;
+    QTest::newRow("unknown engine") << u"engine=oracle\nkey=x"_s << QString() << u"oracle"_s;
+}
+
+void TestServer::serverSettings() {
+    QFETCH(QString, entries);
+    QFETCH(QString, conninfo);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(u"zorv.conf"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write((u"[database]\n"_s + entries + u"\n"_s).toUtf8());
+    f.close();
+    const auto s = DatabaseSettings::resolve({u"zorv"_s}, QProcessEnvironment(), dir.path());
+    if (refusal.isEmpty()) {
+        QVERIFY2(s.ok(), qPrintable(s.error));
+        QVERIFY(s.onServer);
+        QCOMPARE(s.conninfo, conninfo);
+    } else {
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error.contains(refusal), qPrintable(s.error));
+        QVERIFY(!s.error.contains(u"secret"_s));
+    }
+}
+
+void TestServer::unreachableServerGivesItsReason() {
+    QTemporaryDir dir; // no server listens in an empty folder
+    DatabaseSettings settings;
+    settings.onServer = true;
+    settings.conninfo = u"host=%1 dbname=zorv connect_timeout=2"_s.arg(dir.path());
+    try {
+        openRegister(settings);
+        QFAIL("opened a register on no server");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().contains(dir.path()), qPrintable(e.message()));
+    }
+}
+
+void TestServer::placeholdersAreNumberedOutsideQuotes_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("numbered");
+    QTest::newRow("plain") << u"a=? AND b=?"_s << u"a=$1 AND b=$2"_s;
+    QTest::newRow("in text") << u"a='?' AND b=?"_s << u"a='?' AND b=$1"_s;
+    QTest::newRow("quoted name") << u"\"x?\"=? AND c='it''s ?'"_s << u"\"x?\"=$1 AND c='it''s ?'"_s;
+    QTest::newRow("none") << u"select 1"_s << u"select 1"_s;
+}
+
+void TestServer::placeholdersAreNumberedOutsideQuotes() {
+    QFETCH(QString, sql);
+    QFETCH(QString, numbered);
+    QCOMPARE(PgConnection::numbered(sql), numbered);
+}
+
+void TestServer::tablesHaveTheirTypesAndAHiddenKey() {
+    REQUIRE_SERVER();
+    TestDatabase t;
+    Connection& db = t.connection();
+    QVERIFY(Schema::missing(db).isEmpty());
+    QCOMPARE(db.schemaVersion(), Schema::version());
+    // Types as the file declares them: text, bigint, double precision; the key first and hidden.
+    for (const Schema::Table& table : Schema::tables()) {
+        QStringList expected{u"_zorv_id bigint"_s};
+        for (const Schema::Column& c : table.columns)
+            expected.append(
+                c.name + u" "_s +
+                (c.type == u"INTEGER"_s ? u"bigint"_s : (c.type == u"REAL"_s ? u"double precision"_s : u"text"_s)));
+        QCOMPARE(
+            t.column(u"select column_name || ' ' || data_type from information_schema.columns "
+                     u"where table_schema = current_schema() and table_name = '%1' order by ordinal_position"_s.arg(
+                         table.name.toLower())),
+            expected);
+        Recordset all(db, Query::table(table.name));
+        QVERIFY(!all.columns().contains(QString::fromLatin1(PgConnection::HiddenKey)));
+        QCOMPARE(all.columns().size(), table.columns.size());
+    }
+}
+
+void TestServer::rowsAreWrittenBackByTheHiddenKey() {
+    REQUIRE_SERVER();
+    TestDatabase t;
+    Connection& db = t.connection();
+    for (const QString& room : {u"101"_s, u"102"_s})
+        db.insert(u"NumRoom"_s, {u"栋号"_s, u"房间号码"_s, u"可住人数"_s, u"住宿费用"_s}, {u"1"_s, room, 4, 880.5});
+    {
+        Recordset rs(db, Query::table(u"NumRoom"_s).where(u"房间号码"_s, u"102"_s));
+        QCOMPARE(rs.collect(u"可住人数"_s), Value(qint64{4}));
+        QCOMPARE(rs.collect(u"住宿费用"_s), Value(880.5));
+        rs.putCollect(u"可住人数"_s, 6);
+        rs.update();
+    }
+    QCOMPARE(t.column(u"select 可住人数 from NumRoom order by 房间号码"_s), (QStringList{u"4"_s, u"6"_s}));
+    // A select of its own hides the key too.
+    Recordset star(db, Query::select(u"select * from NumRoom"_s));
+    QCOMPARE(star.columns().first(), u"栋号"_s);
+    Recordset first(db, Query::table(u"NumRoom"_s).where(u"房间号码"_s, u"101"_s));
+    first.deleteCurrent();
+    QCOMPARE(t.column(u"select 房间号码 from NumRoom"_s), QStringList{u"102"_s});
+}
+
+void TestServer::concurrentWriteSkewIsAConflict() {
+    REQUIRE_SERVER();
+    TestDatabase t;
+    const auto a = t.connectAgain();
+    const auto b = t.connectAgain();
+    // Both desks see bed 1 free, both take it: the second to commit must not succeed.
+    for (Connection* db : {a.get(), b.get()}) {
+        db->begin();
+        QCOMPARE(Recordset(*db, Query::table(u"StudentInfo"_s).where(u"床位号码"_s, u"1"_s)).isEmpty(), true);
+    }
+    a->insert(u"StudentInfo"_s, {u"学号"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s},
+              {u"1"_s, u"1"_s, u"101"_s, u"1"_s});
+    a->commit();
+    try {
+        b->insert(u"StudentInfo"_s, {u"学号"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s},
+                  {u"2"_s, u"1"_s, u"101"_s, u"1"_s});
+        b->commit();
+        QFAIL("the second check-in of the same bed was stored");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::Conflict);
+    }
+    b->rollback();
+    QCOMPARE(t.count(u"StudentInfo"_s), qint64{1});
+}
+
+void TestServer::serverGoingAwayLeavesNothingHalfWritten() {
+    REQUIRE_SERVER();
+    TestDatabase t;
+    const auto desk = t.connectAgain();
+    const QString pid = Recordset(*desk, Query::select(u"select pg_backend_pid()"_s)).value(0).toText();
+    try {
+        Transaction tx(*desk);
+        desk->insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s}, {u"1"_s, u"101"_s, u"否"_s});
+        t.column(u"select pg_terminate_backend(%1)"_s.arg(pid));
+        desk->insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s}, {u"1"_s, u"102"_s, u"否"_s});
+        tx.commit();
+        QFAIL("a write on a lost connection succeeded");
+    } catch (const DbError& e) {
+        QVERIFY(!e.message().isEmpty());
+    }
+    QCOMPARE(t.count(u"RoomClear"_s), qint64{0});
+}
+
+void TestServer::copyRoundTripGivesIdenticalTables() {
+    REQUIRE_SERVER();
+    QTemporaryDir dir;
+    const auto file = SqliteConnection::create(dir.filePath(u"a.db"_s), TestDatabase::key());
+    file->insert(u"StudentInfo"_s, {u"学号"_s, u"姓名"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s},
+                 {u"2004001"_s, u"张三"_s, u"1"_s, u"101"_s, u"1"_s, 880.25});
+    file->insert(u"NumRoom"_s, {u"栋号"_s, u"房间号码"_s, u"可住人数"_s, u"入住人数"_s, u"空缺人数"_s},
+                 {u"1"_s, u"101"_s, 4, 1, 3});
+    file->insert(u"FeeStd"_s, {u"水费"_s, u"电费"_s}, {0.1 + 0.2, Value()});
+    file->insert(u"WeiJi"_s, {u"学号"_s, u"违纪原因"_s}, {u"2004001"_s, u"它's \"引号\" ?"_s});
+    const QStringList original = tablesOf(*file);
+
+    TestDatabase server;
+    const QStringList copied = copyRegister(*file, server.connection());
+    QCOMPARE(copied.size(), Schema::tables().size());
+    QCOMPARE(tablesOf(server.connection()), original);
+    // A second copy onto a register with rows is refused and adds nothing.
+    QVERIFY_THROWS_EXCEPTION(DbError, copyRegister(*file, server.connection()));
+    QCOMPARE(server.count(u"StudentInfo"_s), qint64{1});
+
+    const auto home = SqliteConnection::create(dir.filePath(u"b.db"_s), TestDatabase::key());
+    copyRegister(server.connection(), *home);
+    QCOMPARE(tablesOf(*home), original);
+}
+
+QTEST_MAIN(TestServer)
+#include "test_server.moc"
