@@ -4,11 +4,11 @@
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
+#include "data/PgConnection.h"
+#include "data/RegisterCopy.h"
 #include "data/RegisterFile.h"
 #include "data/Row.h"
 #include "data/Transaction.h"
-#include "data/PgConnection.h"
-#include "data/RegisterCopy.h"
 
 #include <QCoreApplication>
 #include <QFile>

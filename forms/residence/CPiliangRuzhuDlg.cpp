@@ -63,7 +63,8 @@ template <class Work> auto withProgress(QWidget* parent, const QString& text, qs
         bar.emplace(text, QString(), 0, int(rows), parent);
         // Nothing else may start a write while the rows are checked.
         bar->setWindowModality(Qt::ApplicationModal);
-        bar->setMinimumDuration(300);
+        // Shown at once: a long roster is known to take a while, whatever the machine.
+        bar->setMinimumDuration(0);
         bar->setValue(0);
     }
     return work([&](qsizetype done) {

@@ -43,6 +43,8 @@ QString failureText(const DbError& error) {
         return text + u"\r\n\r\n数据库文件或其所在的文件夹不允许写入，本次操作没有保存任何内容。"_s;
     case DbError::Kind::Corrupt:
         return text + u"\r\n\r\n数据库文件已损坏。请用 zorv-db check 检查，并用 zorv-db restore 从备份恢复。"_s;
+    case DbError::Kind::Conflict:
+        return text + u"\r\n\r\n另一处正在同时修改同样的记录，本次操作没有保存任何内容，请再试一次。"_s;
     case DbError::Kind::Other:
     case DbError::Kind::Refused:
         break;
