@@ -1,5 +1,7 @@
 #include "forms/residence/Roster.h"
 
+#include "ui/common/ListExport.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -238,24 +240,15 @@ Roster readRoster(const QString& path) {
 }
 
 bool writeCsv(const QString& path, const QStringList& header, const QList<QStringList>& rows) {
-    auto line = [](const QStringList& cells) {
-        QStringList out;
-        for (QString cell : cells) {
-            if (formulaLike(cell))
-                cell.prepend(u'\'');
-            if (cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r'))
-                cell = u'"' + cell.replace(u'"', u"\"\""_s) + u'"';
-            out.append(cell);
-        }
-        return out.join(u',').toUtf8() + "\r\n";
-    };
+    // The same CSV as every list's export: BOM, quoting, formula-like cells neutralised.
+    ListTable table;
+    table.headers = header;
+    table.rowCount = int(rows.size());
+    table.cell = [&](int row, int column) { return rows.at(row).value(column); };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write("\xEF\xBB\xBF");
-    file.write(line(header));
-    for (const QStringList& row : rows)
-        file.write(line(row));
+    file.write(listexport::csv(table));
     return file.commit();
 }
 
