@@ -72,11 +72,20 @@ void storeHash(Recordset& account, const QString& password) {
 
 } // namespace
 
-QStringList tableStatements() {
+QStringList tableStatements(Connection::Engine engine) {
+    // On the server every table has a hidden identity column as its row key.
+    const bool server = engine == Connection::Engine::Server;
+    const QString rowKey = server ? u"_zorv_id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "_s : QString();
+    const QString text = server ? u"text"_s : u"TEXT"_s;
+    const QString integer = server ? u"bigint"_s : u"INTEGER"_s;
+    const QStringList columns = {rowKey + NameColumn + u' ' + text + u" NOT NULL"_s,
+                                 HashColumn + u' ' + text + u" NOT NULL"_s,
+                                 RoleColumn + u' ' + text + u" NOT NULL"_s,
+                                 CreatedColumn + u' ' + text,
+                                 LastLoginColumn + u' ' + text,
+                                 FailuresColumn + u' ' + integer + u" NOT NULL DEFAULT 0"_s};
     return {
-        u"CREATE TABLE IF NOT EXISTS %1 (%2 TEXT NOT NULL, %3 TEXT NOT NULL, %4 TEXT NOT NULL, %5 TEXT, %6 TEXT, "
-        u"%7 INTEGER NOT NULL DEFAULT 0)"_s.arg(Table, NameColumn, HashColumn, RoleColumn, CreatedColumn,
-                                                LastLoginColumn, FailuresColumn),
+        u"CREATE TABLE IF NOT EXISTS %1 (%2)"_s.arg(Table, columns.join(u", "_s)),
         u"CREATE UNIQUE INDEX IF NOT EXISTS ix_Accounts_name ON %1 (%2)"_s.arg(Table, NameColumn),
     };
 }

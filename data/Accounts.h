@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Connection.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,7 +52,7 @@ inline const QString LastLoginColumn = QStringLiteral("最后登录");
 inline const QString FailuresColumn = QStringLiteral("失败次数");
 
 // The table and its index, for the schema upgrade that brings them.
-QStringList tableStatements();
+QStringList tableStatements(Connection::Engine engine);
 
 // The work an Argon2id hash costs. Interactive by default; tests may lower it.
 struct HashCost {

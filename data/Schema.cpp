@@ -129,9 +129,7 @@ int Schema::upgrade(Connection& db) {
         // Read inside the write transaction: two upgraders cannot both run a step.
         if (db.schemaVersion() >= step.version)
             continue;
-        // The first version is each engine's own text of the same tables.
-        const QStringList sqls = step.version == 1 ? statements(db.engine()) : step.statements;
-        for (const QString& sql : sqls)
+        for (const QString& sql : step.statements(db.engine()))
             db.execute({sql, {}});
         db.setSchemaVersion(step.version);
         tx.commit();

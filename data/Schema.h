@@ -21,9 +21,10 @@ public:
         QList<Column> columns;
     };
     // Brings a file from version `version - 1` to `version`; runs in one transaction.
+    // The statements are each engine's own text of the same change.
     struct Upgrade {
         int version;
-        QStringList statements;
+        QStringList (*statements)(Connection::Engine engine);
     };
 
     static const QList<Table>& tables();

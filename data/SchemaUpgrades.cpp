@@ -11,9 +11,9 @@ const QList<Schema::Upgrade>& Schema::upgrades() {
     static const QList<Upgrade> all = {
         // 1: the twelve tables and their indexes (files made before versions were
         // recorded already hold them, and keep their rows).
-        {1, statements()},
+        {1, [](Connection::Engine engine) { return statements(engine); }},
         // 2: the user accounts.
-        {2, Accounts::tableStatements()},
+        {2, &Accounts::tableStatements},
     };
     return all;
 }
