@@ -19,6 +19,7 @@ public:
         Corrupt,  // the file is damaged
         Refused,  // opening refused the file before touching it (see OpenCheck)
         Conflict, // the server dropped the transaction for a concurrent one: run it again
+        Lost,     // the connection to the server broke; the next action connects again
     };
 
     explicit DbError(QString message, Kind kind = Kind::Other)

@@ -53,11 +53,23 @@ std::unique_ptr<PgConnection> PgConnection::connect(const QString& conninfo) {
     // Nothing the server says goes to the terminal; errors come back as DbError.
     PQsetNoticeProcessor(
         raw, [](void*, const char*) {}, nullptr);
+    db->setUpSession();
+    return db;
+}
+
+void PgConnection::setUpSession() {
     // Lookups by the indexed columns use the index even in small tables, so a serialisable
     // action marks only the rows it read, not the whole table: two desks working on
     // different rooms do not make each other start again.
-    db->run(u"SET enable_seqscan = off"_s, {});
-    return db;
+    run(u"SET enable_seqscan = off"_s, {});
+}
+
+void PgConnection::reconnect() {
+    m_locked = false; // the old session's locks ended with it
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw DbError(trimmed(PQerrorMessage(m_conn)).simplified(), DbError::Kind::Lost);
+    setUpSession();
 }
 
 std::unique_ptr<PgConnection> PgConnection::create(const QString& conninfo) {
@@ -109,7 +121,9 @@ PgConnection::Result PgConnection::run(const QString& sql, const QList<Value>& v
     const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return r;
-    if (!r.res || PQstatus(m_conn) == CONNECTION_BAD)
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        throw DbError(trimmed(PQerrorMessage(m_conn)), DbError::Kind::Lost);
+    if (!r.res)
         throw DbError(trimmed(PQerrorMessage(m_conn)));
     QString message = trimmed(PQresultErrorField(r.res, PG_DIAG_MESSAGE_PRIMARY));
     if (message.isEmpty())
@@ -164,6 +178,25 @@ qint64 PgConnection::execute(const Statement& statement) {
 constexpr auto kActionLock = "7391001";
 
 void PgConnection::begin() {
+    // A session the server ended is opened again here, between actions: never while a
+    // transaction of ours is open, whose writes a new session would silently drop.
+    bool fresh = false;
+    if (!m_open && PQstatus(m_conn) == CONNECTION_BAD) {
+        reconnect();
+        fresh = true;
+    }
+    try {
+        lockAndBegin();
+    } catch (const DbError& e) {
+        // Ended while the desk stood idle: libpq learns it only from the action's first call.
+        if (e.kind() != DbError::Kind::Lost || fresh || m_open)
+            throw;
+        reconnect();
+        lockAndBegin();
+    }
+}
+
+void PgConnection::lockAndBegin() {
     run(u"select %1(%2)"_s.arg(m_exclusive ? u"pg_advisory_lock"_s : u"pg_advisory_lock_shared"_s,
                                QLatin1StringView(kActionLock)),
         {});
@@ -176,6 +209,7 @@ void PgConnection::begin() {
         unlock();
         throw;
     }
+    m_open = true;
 }
 
 void PgConnection::unlock() noexcept {
@@ -185,6 +219,7 @@ void PgConnection::unlock() noexcept {
 }
 
 void PgConnection::commit() {
+    m_open = false; // over whatever the server answers
     try {
         run(u"COMMIT"_s, {});
     } catch (...) {
@@ -195,6 +230,7 @@ void PgConnection::commit() {
 }
 
 void PgConnection::rollback() {
+    m_open = false; // over whatever the server answers
     try {
         run(u"ROLLBACK"_s, {});
     } catch (...) {
@@ -205,8 +241,10 @@ void PgConnection::rollback() {
 }
 
 bool PgConnection::inTransaction() const {
+    // A transaction whose session broke stays open until it is rolled back, so that
+    // nothing joins it on a new session.
     const PGTransactionStatusType s = PQtransactionStatus(m_conn);
-    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+    return m_open || s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
 int PgConnection::schemaVersion() {

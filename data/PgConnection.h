@@ -17,6 +17,8 @@ public:
 
     // Connects with a libpq connection string or "service=NAME"; the password comes
     // from ~/.pgpass or PGPASSFILE, TLS from sslmode. Throws DbError with the server's reason.
+    // A connection the server ends fails with DbError::Kind::Lost and is made again by the
+    // next begin(), once.
     static std::unique_ptr<PgConnection> connect(const QString& conninfo);
     // Connects and creates every table that is missing (all upgrades from version 0).
     static std::unique_ptr<PgConnection> create(const QString& conninfo);
@@ -48,12 +50,17 @@ private:
     explicit PgConnection(pg_conn* conn) : m_conn(conn) {}
     struct Result;
     Result run(const QString& sql, const QList<Value>& values);
+    void setUpSession();
+    // PQreset and the session's setup again; DbError::Kind::Lost with the reason when it fails.
+    void reconnect();
+    void lockAndBegin();
 
     void unlock() noexcept;
 
     pg_conn* m_conn;
     bool m_exclusive = false;
     bool m_locked = false;
+    bool m_open = false; // a transaction of ours is open, even when its session broke
 };
 
 } // namespace zorv

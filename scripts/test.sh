@@ -17,7 +17,8 @@ ctest --output-on-failure -j2
 # and the window suites (mainframe, navbar, common, tools) are not about the engine.
 server_suites='^(test_data|test_server|test_concurrency|test_comeroom|test_countshui|test_qiandel|test_qianren|'
 server_suites+='test_qianroom|test_repairroom|test_setroom|test_setstd|test_shui|test_tiaofang|test_tiaoroom|'
-server_suites+='test_weiji|test_weixiu|test_selectperson|test_selectfang|test_findroom|test_countperson)$'
+server_suites+='test_weiji|test_weixiu|test_selectperson|test_selectfang|test_findroom|test_countperson|'
+server_suites+='test_lostconnection)$'
 if ! "$top/scripts/with-pg.sh" true; then
     echo "test.sh: no throwaway PostgreSQL server could be started; the server run is skipped" >&2
     exit 0

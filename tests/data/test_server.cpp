@@ -9,6 +9,7 @@
 #include "data/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -47,6 +48,21 @@ QStringList tablesOf(Connection& db) {
     return out;
 }
 
+QString backendPid(Connection& db) {
+    return Recordset(db, Query::select(u"select pg_backend_pid()"_s)).value(0).toText();
+}
+
+// Ends a desk's session from another connection and waits until it is gone.
+void terminate(Connection& other, const QString& pid) {
+    const Recordset ended(other, Query::select(u"select pg_terminate_backend(pid, 5000) from pg_stat_activity"_s)
+                                     .whereExpr(u"pid=?"_s, {pid.toLongLong()}));
+    QCOMPARE(ended.value(0), Value(qint64{1}));
+}
+
+void addFlag(Connection& db, const QString& room) {
+    db.insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s}, {u"1"_s, room, u"否"_s});
+}
+
 } // namespace
 
 // The server engine's own behaviour; the suites of the forms run on it as they are.
@@ -62,6 +78,9 @@ private Q_SLOTS:
     void rowsAreWrittenBackByTheHiddenKey();
     void concurrentWriteSkewIsAConflict();
     void serverGoingAwayLeavesNothingHalfWritten();
+    void lostTransactionIsNotJoinedOnANewSession();
+    void idleDeskConnectsAgainAtItsNextAction();
+    void failedReconnectGivesTheServersReason();
     void copyRoundTripGivesIdenticalTables();
 };
 
@@ -216,6 +235,76 @@ void TestServer::serverGoingAwayLeavesNothingHalfWritten() {
         QVERIFY(!e.message().isEmpty());
     }
     QCOMPARE(t.count(u"RoomClear"_s), qint64{0});
+}
+
+void TestServer::lostTransactionIsNotJoinedOnANewSession() {
+    REQUIRE_SERVER();
+    TestDatabase t;
+    const auto desk = t.connectAgain();
+    const QString pid = backendPid(*desk);
+    {
+        Transaction tx(*desk);
+        addFlag(*desk, u"101"_s);
+        terminate(t.connection(), pid);
+        try {
+            addFlag(*desk, u"102"_s);
+            QFAIL("a write on a lost connection succeeded");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::Lost);
+        }
+        // Still the broken transaction: a nested one joins it and fails, rather than
+        // writing on a new session what the outer one would then claim to commit.
+        QVERIFY(desk->inTransaction());
+        Transaction nested(*desk);
+        QVERIFY_THROWS_EXCEPTION(DbError, addFlag(*desk, u"103"_s));
+        QVERIFY_THROWS_EXCEPTION(DbError, tx.commit());
+    }
+    QVERIFY(!desk->inTransaction());
+    QCOMPARE(t.count(u"RoomClear"_s), qint64{0});
+
+    // The next transaction runs on a new session, set up as the first one was.
+    Transaction next(*desk);
+    QVERIFY(backendPid(*desk) != pid);
+    QCOMPARE(Recordset(*desk, Query::select(u"select current_setting('enable_seqscan')"_s)).value(0).toText(),
+             u"off"_s);
+    addFlag(*desk, u"104"_s);
+    next.commit();
+    QCOMPARE(t.column(u"select 房间号码 from RoomClear"_s), QStringList{u"104"_s});
+}
+
+void TestServer::idleDeskConnectsAgainAtItsNextAction() {
+    REQUIRE_SERVER();
+    TestDatabase t;
+    const auto desk = t.connectAgain();
+    const QString pid = backendPid(*desk);
+    // libpq learns of it only when the action's first call fails; nothing had started.
+    terminate(t.connection(), pid);
+    Transaction tx(*desk);
+    addFlag(*desk, u"101"_s);
+    tx.commit();
+    QVERIFY(backendPid(*desk) != pid);
+    QCOMPARE(t.count(u"RoomClear"_s), qint64{1});
+}
+
+void TestServer::failedReconnectGivesTheServersReason() {
+    REQUIRE_SERVER();
+    // A database of its own, dropped under the desk: the session ends and cannot be made again.
+    const QString base = qEnvironmentVariable("ZORV_TEST_PGCONNINFO");
+    const QString name = u"zorv_gone_%1"_s.arg(QCoreApplication::applicationPid());
+    const auto admin = PgConnection::connect(base);
+    admin->execute({u"CREATE DATABASE "_s + name, {}});
+    const auto desk = PgConnection::connect(base + u" dbname="_s + name);
+    admin->execute({u"DROP DATABASE %1 WITH (FORCE)"_s.arg(name), {}});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Transaction tx(*desk);
+            QFAIL("began a transaction on a database that is gone");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::Lost);
+            QVERIFY2(e.message().contains(name), qPrintable(e.message()));
+        }
+        QVERIFY(!desk->inTransaction());
+    }
 }
 
 void TestServer::copyRoundTripGivesIdenticalTables() {

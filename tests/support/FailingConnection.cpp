@@ -35,6 +35,8 @@ std::unique_ptr<zorv::Cursor> FailingConnection::open(const zorv::Query& query) 
 
 void FailingConnection::countWrite() {
     ++m_writes;
+    if (m_hookAt > 0 && m_writes == m_hookAt && m_hook)
+        m_hook();
     if (m_failAt > 0 && m_writes == m_failAt)
         throw zorv::DbError(message());
 }

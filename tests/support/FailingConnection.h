@@ -2,6 +2,8 @@
 
 #include "data/Connection.h"
 
+#include <functional>
+
 // Forwards to a real connection and fails the n-th write (insert, row update, row
 // delete or statement) with a DbError, to show that an action leaves nothing behind.
 class FailingConnection final : public zorv::Connection {
@@ -11,6 +13,13 @@ public:
     // Fail the n-th write from now on (1 = the next one); 0 never fails.
     void failWrite(int n) {
         m_failAt = n;
+        m_writes = 0;
+    }
+    // Calls `hook` just before the n-th write from now on (counted as failWrite counts),
+    // which then goes ahead: to make something happen in the middle of an action.
+    void beforeWrite(int n, std::function<void()> hook) {
+        m_hookAt = n;
+        m_hook = std::move(hook);
         m_writes = 0;
     }
     int writes() const { return m_writes; }
@@ -42,4 +51,6 @@ private:
     int m_failAt = 0;
     int m_writes = 0;
     int m_failRowAt = 0;
+    int m_hookAt = 0;
+    std::function<void()> m_hook;
 };

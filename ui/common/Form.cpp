@@ -31,7 +31,7 @@ Form::~Form() = default;
 namespace {
 
 // The database failure message, with what the user can do when the cause is one they can
-// act on. Nothing of the action was stored in any case.
+// act on. Nothing of the action was stored (unless the server went away during its COMMIT).
 QString failureText(const DbError& error) {
     QString text = u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message());
     switch (error.kind()) {
@@ -45,6 +45,9 @@ QString failureText(const DbError& error) {
         return text + u"\r\n\r\n数据库文件已损坏。请用 zorv-db check 检查，并用 zorv-db restore 从备份恢复。"_s;
     case DbError::Kind::Conflict:
         return text + u"\r\n\r\n另一处正在同时修改同样的记录，本次操作没有保存任何内容，请再试一次。"_s;
+    case DbError::Kind::Lost:
+        // Broken during COMMIT, the action may have been stored: the hint claims nothing either way.
+        return text + u"\r\n\r\n与数据库服务器的连接已断开。下一次操作时会重新连接，请稍后再试一次。"_s;
     case DbError::Kind::Other:
     case DbError::Kind::Refused:
         break;
