@@ -48,6 +48,9 @@ private:
     explicit PgConnection(pg_conn* conn) : m_conn(conn) {}
     struct Result;
     Result run(const QString& sql, const QList<Value>& values);
+    // Throws DbError for a failed result.
+    void check(const Result& r) const;
+    void finish(const char* end);
 
     void unlock() noexcept;
 
