@@ -19,6 +19,7 @@
 #include <libpq-fe.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 
@@ -167,41 +168,54 @@ void BM_Server_RoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_Server_RoundTrip)->Unit(benchmark::kMicrosecond);
 
+// This thread's processor time: what the program itself spends, waiting left out.
+std::chrono::nanoseconds threadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 // The check-ins above and a round trip interleaved, so a noisy moment weighs on all of
 // them alike. extra_trips: (form check-in - raw prepared check-in) / round trip;
-// extra_trips_unprepared: the same against the raw statements sent as the data layer sends them.
+// extra_trips_unprep: the same against the raw statements sent as the data layer sends
+// them. The *_cpu_us counters are this process's own share of each.
 void BM_Server_CheckInOverhead(benchmark::State& state) {
     ServerRegister* db = server(state);
     if (!db)
         return;
     using Clock = std::chrono::steady_clock;
-    Clock::duration form{}, prepared{}, unprepared{}, trip{};
+    struct Part {
+        Clock::duration wall{};
+        std::chrono::nanoseconds cpu{};
+    };
+    Part form, prepared, unprepared, trip;
+    const auto timed = [](Part& part, const auto& work) {
+        const auto wall = Clock::now();
+        const auto cpu = threadCpu();
+        work();
+        part.cpu += threadCpu() - cpu;
+        part.wall += Clock::now() - wall;
+    };
     for (auto _ : state) {
         const Bed a = nextBed(state, *db);
         const Bed b = nextBed(state, *db);
         const Bed c = nextBed(state, *db);
-        const auto t0 = Clock::now();
-        formCheckIn(state, *db, a);
-        const auto t1 = Clock::now();
-        rawCheckIn(state, db->raw(), b, true);
-        const auto t2 = Clock::now();
-        rawCheckIn(state, db->raw(), c, false);
-        const auto t3 = Clock::now();
-        roundTrip(db->raw());
-        const auto t4 = Clock::now();
-        form += t1 - t0;
-        prepared += t2 - t1;
-        unprepared += t3 - t2;
-        trip += t4 - t3;
+        timed(form, [&] { formCheckIn(state, *db, a); });
+        timed(prepared, [&] { rawCheckIn(state, db->raw(), b, true); });
+        timed(unprepared, [&] { rawCheckIn(state, db->raw(), c, false); });
+        timed(trip, [&] { roundTrip(db->raw()); });
     }
-    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
-    const auto average = [&](Clock::duration d) { return benchmark::Counter(us(d), benchmark::Counter::kAvgIterations); };
-    state.counters["form_us"] = average(form);
-    state.counters["raw_us"] = average(prepared);
-    state.counters["unprep_us"] = average(unprepared);
-    state.counters["trip_us"] = average(trip);
-    state.counters["extra_trips"] = (us(form) - us(prepared)) / us(trip);
-    state.counters["extra_trips_unprep"] = (us(form) - us(unprepared)) / us(trip);
+    const auto us = [](auto d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    const auto average = [&](auto d) { return benchmark::Counter(us(d), benchmark::Counter::kAvgIterations); };
+    state.counters["form_us"] = average(form.wall);
+    state.counters["raw_us"] = average(prepared.wall);
+    state.counters["unprep_us"] = average(unprepared.wall);
+    state.counters["trip_us"] = average(trip.wall);
+    state.counters["form_cpu_us"] = average(form.cpu);
+    state.counters["raw_cpu_us"] = average(prepared.cpu);
+    state.counters["unprep_cpu_us"] = average(unprepared.cpu);
+    state.counters["extra_trips"] = (us(form.wall) - us(prepared.wall)) / us(trip.wall);
+    state.counters["extra_trips_unprep"] = (us(form.wall) - us(unprepared.wall)) / us(trip.wall);
 }
 BENCHMARK(BM_Server_CheckInOverhead)->Unit(benchmark::kMicrosecond);
 
