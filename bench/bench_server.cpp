@@ -19,8 +19,8 @@
 #include <libpq-fe.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -68,10 +68,18 @@ Bed nextBed(benchmark::State& state, ServerRegister& db) {
 // The check-in form's action: its own retrying transaction around zorv::checkIn.
 void formCheckIn(benchmark::State& state, ServerRegister& db, const Bed& bed) {
     zorv::PgConnection& conn = db.connection();
-    const zorv::Row resident{{u"学号"_s, bed.student},   {u"姓名"_s, u"新生"_s},         {u"性别"_s, u"男"_s},
-                             {u"年制"_s, u"4"_s},        {u"年度"_s, u"2005"_s},         {u"班级"_s, u"计01"_s},
-                             {u"所属学院"_s, u"信息学院"_s}, {u"联系电话"_s, u"5186688"_s}, {u"入住日期"_s, u"2005-09-01"_s},
-                             {u"栋号"_s, bed.building},  {u"房间号码"_s, bed.room},      {u"床位号码"_s, bed.bed},
+    const zorv::Row resident{{u"学号"_s, bed.student},
+                             {u"姓名"_s, u"新生"_s},
+                             {u"性别"_s, u"男"_s},
+                             {u"年制"_s, u"4"_s},
+                             {u"年度"_s, u"2005"_s},
+                             {u"班级"_s, u"计01"_s},
+                             {u"所属学院"_s, u"信息学院"_s},
+                             {u"联系电话"_s, u"5186688"_s},
+                             {u"入住日期"_s, u"2005-09-01"_s},
+                             {u"栋号"_s, bed.building},
+                             {u"房间号码"_s, bed.room},
+                             {u"床位号码"_s, bed.bed},
                              {u"住宿费用"_s, 880.0}};
     try {
         zorv::runRetrying(conn, [&] {
@@ -97,9 +105,8 @@ void rawCheckIn(benchmark::State& state, RawPg& raw, const Bed& bed, bool prepar
     raw.exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
     const PgResult student =
         raw.run(prepared, "student", "select * from StudentInfo where 学号=$1 ORDER BY _zorv_id", {no});
-    const PgResult counts = raw.run(prepared, "room",
-                                    "select * from NumRoom where 栋号=$1 AND 房间号码=$2 ORDER BY _zorv_id",
-                                    {building, room});
+    const PgResult counts = raw.run(
+        prepared, "room", "select * from NumRoom where 栋号=$1 AND 房间号码=$2 ORDER BY _zorv_id", {building, room});
     const PgResult taken = raw.run(
         prepared, "bed", "select * from StudentInfo where 栋号=$1 AND 房间号码=$2 AND 床位号码=$3 ORDER BY _zorv_id",
         {building, room, bedNo});
@@ -119,11 +126,12 @@ void rawCheckIn(benchmark::State& state, RawPg& raw, const Bed& bed, bool prepar
     }
     raw.run(prepared, "count", "UPDATE NumRoom SET 入住人数=$1, 空缺人数=$2 WHERE _zorv_id=$3",
             {QByteArray::number(residents + 1), QByteArray::number(vacancies - 1), column("_zorv_id").toByteArray()});
-    raw.run(prepared, "add",
-            "INSERT INTO StudentInfo (学号, 姓名, 性别, 年制, 年度, 班级, 所属学院, 联系电话, 入住日期, 栋号, 房间号码, "
-            "床位号码, 住宿费用) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) RETURNING _zorv_id",
-            {no, "新生", "男", "4", "2005", "计01", "信息学院", "5186688", "2005-09-01", building, room, bedNo,
-             QByteArray::number(880.0, 'g', 17)});
+    raw.run(
+        prepared, "add",
+        "INSERT INTO StudentInfo (学号, 姓名, 性别, 年制, 年度, 班级, 所属学院, 联系电话, 入住日期, 栋号, 房间号码, "
+        "床位号码, 住宿费用) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) RETURNING _zorv_id",
+        {no, "新生", "男", "4", "2005", "计01", "信息学院", "5186688", "2005-09-01", building, room, bedNo,
+         QByteArray::number(880.0, 'g', 17)});
     raw.exec("COMMIT");
 }
 
