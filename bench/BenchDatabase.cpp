@@ -8,11 +8,7 @@
 using namespace Qt::StringLiterals;
 
 QApplication& benchApp() {
-    static int argc = 1;
-    static char name[] = "zorv-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
 QString BenchDatabase::key() {

@@ -8,7 +8,7 @@
 
 class QApplication;
 
-// The one application object of the benchmark program (made on first use).
+// The one application object of the benchmark program (made in main).
 QApplication& benchApp();
 
 // An encrypted register with `residents` rows in StudentInfo, shared by the benchmarks.

@@ -28,12 +28,9 @@ constexpr zorv::ListColumn kStudentColumns[] = {
 constexpr zorv::ListColumn kRoomColumns[] = {{u"栋号"},     {u"房间号码"}, {u"入住性别"}, {u"可住人数"},
                                              {u"入住人数"}, {u"空缺人数"}, {u"住宿费用"}};
 
+// One application object for the whole program, whichever benchmarks run.
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "zorv-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    return benchApp();
 }
 
 // The residents' register plus one building of 20,000 full rooms, made once.

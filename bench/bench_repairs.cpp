@@ -3,6 +3,7 @@
 // forms (by student number, by room or building) filling their list, each beside the same
 // statements run through the raw engine API.
 
+#include "bench/BenchDatabase.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
 #include "data/SqliteConnection.h"
@@ -79,12 +80,9 @@ private:
     std::unique_ptr<zorv::SqliteConnection> m_db;
 };
 
+// One application object for the whole program, whichever benchmarks run.
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "zorv-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    return benchApp();
 }
 
 // A raw handle on the same file, set up as the connection sets up its own.

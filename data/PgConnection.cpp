@@ -118,9 +118,14 @@ PgConnection::Result PgConnection::run(const QString& sql, const QList<Value>& v
         params.push_back(data.back().constData());
     }
     Result r{PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0)};
+    check(r);
+    return r;
+}
+
+void PgConnection::check(const Result& r) const {
     const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-        return r;
+        return;
     if (PQstatus(m_conn) == CONNECTION_BAD)
         throw DbError(trimmed(PQerrorMessage(m_conn)), DbError::Kind::Lost);
     if (!r.res)
@@ -218,10 +223,30 @@ void PgConnection::unlock() noexcept {
     PQclear(PQexec(m_conn, "select pg_advisory_unlock_all()"));
 }
 
+// Ends the transaction and lets the action's lock go in the same message: one round
+// trip, not two. When the end fails the server skips the rest and the caller unlocks.
+void PgConnection::finish(const char* end) {
+    if (!m_locked) {
+        run(QString::fromLatin1(end), {});
+        return;
+    }
+    const QByteArray sql = QByteArray(end) + "; select pg_advisory_unlock_all()";
+    if (!PQsendQuery(m_conn, sql.constData()))
+        throw DbError(trimmed(PQerrorMessage(m_conn)),
+                      PQstatus(m_conn) == CONNECTION_BAD ? DbError::Kind::Lost : DbError::Kind::Other);
+    const Result ended{PQgetResult(m_conn)};
+    while (PGresult* next = PQgetResult(m_conn)) {
+        if (PQresultStatus(next) == PGRES_TUPLES_OK)
+            m_locked = false;
+        PQclear(next);
+    }
+    check(ended);
+}
+
 void PgConnection::commit() {
     m_open = false; // over whatever the server answers
     try {
-        run(u"COMMIT"_s, {});
+        finish("COMMIT");
     } catch (...) {
         unlock();
         throw;
@@ -232,7 +257,7 @@ void PgConnection::commit() {
 void PgConnection::rollback() {
     m_open = false; // over whatever the server answers
     try {
-        run(u"ROLLBACK"_s, {});
+        finish("ROLLBACK");
     } catch (...) {
         unlock();
         throw;

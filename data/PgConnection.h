@@ -54,6 +54,9 @@ private:
     // PQreset and the session's setup again; DbError::Kind::Lost with the reason when it fails.
     void reconnect();
     void lockAndBegin();
+    // Throws DbError for a failed result.
+    void check(const Result& r) const;
+    void finish(const char* end);
 
     void unlock() noexcept;
 

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void tablesHaveTheirTypesAndAHiddenKey();
     void rowsAreWrittenBackByTheHiddenKey();
     void concurrentWriteSkewIsAConflict();
+    void anActionsLockIsGoneWhenItEnds_data();
+    void anActionsLockIsGoneWhenItEnds();
     void serverGoingAwayLeavesNothingHalfWritten();
     void lostTransactionIsNotJoinedOnANewSession();
     void idleDeskConnectsAgainAtItsNextAction();
@@ -217,6 +219,39 @@ void TestServer::concurrentWriteSkewIsAConflict() {
     }
     b->rollback();
     QCOMPARE(t.count(u"StudentInfo"_s), qint64{1});
+}
+
+void TestServer::anActionsLockIsGoneWhenItEnds_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("commit") << u"commit"_s;
+    QTest::newRow("rollback") << u"rollback"_s;
+    QTest::newRow("commit refused by the server") << u"refused"_s;
+}
+
+// Another desk must be able to run alone (exclusive lock) once an action is over,
+// however it ended.
+void TestServer::anActionsLockIsGoneWhenItEnds() {
+    REQUIRE_SERVER();
+    QFETCH(QString, end);
+    TestDatabase t;
+    const auto desk = t.connectAgain();
+    const QString locks = u"select count(*) from pg_locks where locktype = 'advisory'"_s;
+    desk->begin();
+    desk->insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s}, {u"1"_s, u"101"_s, u"否"_s});
+    QCOMPARE(t.column(locks), QStringList{u"1"_s});
+    if (end == u"rollback"_s) {
+        desk->rollback();
+    } else if (end == u"commit"_s) {
+        desk->commit();
+    } else {
+        // A deferred check fails only at the commit itself.
+        desk->execute({u"CREATE TEMP TABLE once (n int UNIQUE DEFERRABLE INITIALLY DEFERRED)"_s, {}});
+        desk->execute({u"INSERT INTO once VALUES (1), (1)"_s, {}});
+        QVERIFY_THROWS_EXCEPTION(DbError, desk->commit());
+    }
+    QVERIFY(!desk->inTransaction());
+    QCOMPARE(t.column(locks), QStringList{u"0"_s});
+    QCOMPARE(t.count(u"RoomClear"_s), qint64{end == u"commit"_s ? 1 : 0});
 }
 
 void TestServer::serverGoingAwayLeavesNothingHalfWritten() {
