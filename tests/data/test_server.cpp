@@ -235,7 +235,9 @@ void TestServer::anActionsLockIsGoneWhenItEnds() {
     QFETCH(QString, end);
     TestDatabase t;
     const auto desk = t.connectAgain();
-    const QString locks = u"select count(*) from pg_locks where locktype = 'advisory'"_s;
+    // Only this desk's locks: other suites may share the server.
+    const QString pid = Recordset(*desk, Query::select(u"select pg_backend_pid()"_s)).value(0).toText();
+    const QString locks = u"select count(*) from pg_locks where locktype = 'advisory' and pid = %1"_s.arg(pid);
     desk->begin();
     desk->insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s}, {u"1"_s, u"101"_s, u"否"_s});
     QCOMPARE(t.column(locks), QStringList{u"1"_s});
