@@ -12,14 +12,21 @@ export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 cd "$build"
 ctest --output-on-failure -j2
-# The data layer and the form suites once more, on a throwaway local PostgreSQL server.
-# Left on the file: test_selectxiu, test_selectsxiu and test_weijic reopen the file itself,
-# and the window suites (mainframe, navbar, common, tools) are not about the engine.
-server_suites='^(test_data|test_server|test_concurrency|test_comeroom|test_countshui|test_qiandel|test_qianren|'
-server_suites+='test_qianroom|test_repairroom|test_setroom|test_setstd|test_shui|test_tiaofang|test_tiaoroom|'
-server_suites+='test_weiji|test_weixiu|test_selectperson|test_selectfang|test_findroom|test_countperson|'
-server_suites+='test_lostconnection)$'
+# Every suite that works on a register once more, on a throwaway local PostgreSQL server: the
+# data layer, the form mechanics, the forms, the main window and zorv-db's user commands.
+# Left on the file: test_opening and test_maintenance (the encrypted file itself), and the
+# suites that touch no register (navbar, listexport).
+server_suites='^(test_data|test_server|test_concurrency|test_common|test_mainframe|test_usertool|'
+server_suites+='test_comeroom|test_countshui|test_qiandel|test_qianren|test_qianroom|test_repairroom|test_setroom|'
+server_suites+='test_setstd|test_shui|test_tiaofang|test_tiaoroom|test_weiji|test_weijic|test_weixiu|test_selectxiu|'
+server_suites+='test_selectsxiu|test_selectperson|test_selectfang|test_findroom|test_countperson|test_listprint|'
+server_suites+='test_accounts|test_piliangruzhu|test_lostconnection)$'
 if ! "$top/scripts/with-pg.sh" true; then
+    # On CI both engines must be tested: a server that cannot start fails the run.
+    if [ "${CI:-}" = true ]; then
+        echo "test.sh: no throwaway PostgreSQL server could be started" >&2
+        exit 1
+    fi
     echo "test.sh: no throwaway PostgreSQL server could be started; the server run is skipped" >&2
     exit 0
 fi

@@ -4,9 +4,11 @@
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
+#include "data/OpenRegister.h"
 #include "data/PgConnection.h"
 #include "data/RegisterCopy.h"
 #include "data/RegisterFile.h"
+#include "data/Retry.h"
 #include "data/Row.h"
 #include "data/Transaction.h"
 
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,8 +64,9 @@ The file is JsbDb.db in the current directory unless --db PATH or the ZORV_DB
 environment variable names another. The key is the [database] key of the settings
 file named by ZORV_CONFIG, else of zorv.conf next to this program.
 With [database] engine = postgresql (and conninfo = ... or service = ...) in that
-file, init creates the tables on the server instead; the password comes from
-~/.pgpass or PGPASSFILE, never from the settings file.
+file, init creates the tables on the server instead and the user commands work
+on the server's accounts; the password comes from ~/.pgpass or PGPASSFILE, never
+from the settings file.
 )";
 
 QString problemText(zorv::Accounts::Problem problem) {
@@ -136,32 +140,39 @@ int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QText
     }
     if (!settings.ok())
         throw zorv::DbError(settings.error);
-    auto db = zorv::RegisterFile::open(settings).connection;
+    auto db = zorv::openRegister(settings);
     if (sub == QStringLiteral("list")) {
         for (const zorv::Row& row : A::list(*db))
             out << row.text(A::NameColumn) << '\t' << row.text(A::RoleColumn) << '\t' << row.text(A::CreatedColumn)
                 << '\t' << row.text(A::LastLoginColumn) << Qt::endl;
         return 0;
     }
+    // Read before the transaction starts: no lock is held while somebody types, and a
+    // change another desk collided with runs again without asking twice.
+    QString password;
+    QString repeated;
+    if (sub != QStringLiteral("delete"))
+        std::tie(password, repeated) = readNewPassword();
     try {
-        zorv::Transaction tx(*db);
-        if (sub == QStringLiteral("delete")) {
-            A::remove(*db, name, {});
+        bool first = false;
+        zorv::runRetrying(*db, [&] {
+            zorv::Transaction tx(*db);
+            if (sub == QStringLiteral("delete")) {
+                A::remove(*db, name, {});
+            } else if (sub == QStringLiteral("add")) {
+                first = !A::anyAccount(*db);
+                A::add(*db, name, password, repeated, admin ? A::Role::Administrator : A::Role::Clerk);
+            } else {
+                A::resetPassword(*db, name, password, repeated);
+            }
             tx.commit();
+        });
+        if (sub == QStringLiteral("delete"))
             out << "Deleted user " << name << Qt::endl;
-            return 0;
-        }
-        const auto [password, repeated] = readNewPassword();
-        if (sub == QStringLiteral("add")) {
-            const bool first = !A::anyAccount(*db);
-            A::add(*db, name, password, repeated, admin ? A::Role::Administrator : A::Role::Clerk);
-            tx.commit();
+        else if (sub == QStringLiteral("add"))
             out << "Added " << ((admin || first) ? "administrator " : "clerk ") << name << Qt::endl;
-        } else {
-            A::resetPassword(*db, name, password, repeated);
-            tx.commit();
+        else
             out << "Set a new password for " << name << Qt::endl;
-        }
         return 0;
     } catch (const A::Refused& refused) {
         err << "zorv-db: user " << sub << ": " << problemText(refused.problem) << "; nothing was changed" << Qt::endl;

@@ -1,5 +1,4 @@
 #include "data/DateText.h"
-#include "data/SqliteConnection.h"
 #include "forms/repairs/CSelectSXiu.h"
 #include "tests/forms/FormKit.h"
 #include "ui/common/ResultList.h"
@@ -180,8 +179,7 @@ void TestSelectSXiu::nothingLostBetweenLoadAndSave() {
     QCOMPARE(answerer.texts().last(), u"当数据为空的时候不可以保存！"_s);
     click(*m_form, Id::Close);
     m_fx->form.reset();
-    const std::unique_ptr<zorv::SqliteConnection> reopened =
-        zorv::SqliteConnection::open(m_fx->db.path(), TestDatabase::key());
+    const std::unique_ptr<zorv::Connection> reopened = m_fx->db.connectAgain();
     QCOMPARE(dbValue(*reopened, u"RepairPri"_s, key(u"2004001"_s, u"张三"_s, u"2005-07-04"_s), u"维修物品"_s),
              u"椅子"_s);
 }

@@ -1,5 +1,4 @@
 #include "data/DateText.h"
-#include "data/SqliteConnection.h"
 #include "forms/repairs/CSelectXiuDlg.h"
 #include "tests/forms/FormKit.h"
 #include "ui/common/ResultList.h"
@@ -317,10 +316,9 @@ void TestSelectXiu::nothingLostBetweenLoadAndSave() {
     QCOMPARE(answerer.texts(), QStringList({Empty, Duplicate}));
     QCOMPARE(item(loaded), u"窗"_s);
 
-    // The program ends: the file holds the record.
+    // The program ends: the register still holds the record.
     m_fx->form.reset();
-    const std::unique_ptr<zorv::SqliteConnection> reopened =
-        zorv::SqliteConnection::open(m_fx->db.path(), TestDatabase::key());
+    const std::unique_ptr<zorv::Connection> reopened = m_fx->db.connectAgain();
     QCOMPARE(dbValue(*reopened, u"RepairPub"_s, loaded, u"维修物品"_s), u"窗"_s);
     QCOMPARE(dbValue(*reopened, u"RepairPub"_s, loaded, u"折算金额"_s), u"12.5"_s);
 }

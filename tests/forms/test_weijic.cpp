@@ -1,4 +1,3 @@
-#include "data/SqliteConnection.h"
 #include "forms/discipline/CWeiJiCDlg.h"
 #include "tests/forms/FormKit.h"
 #include "ui/common/ResultList.h"
@@ -199,8 +198,7 @@ void TestWeiJiC::nothingLostBetweenLoadAndSave() {
     click(*m_form, Id::Close);
     QVERIFY(!m_form->isVisible());
     m_fx->form.reset();
-    const std::unique_ptr<zorv::SqliteConnection> reopened =
-        zorv::SqliteConnection::open(m_fx->db.path(), TestDatabase::key());
+    const std::unique_ptr<zorv::Connection> reopened = m_fx->db.connectAgain();
     QCOMPARE(dbValue(*reopened, u"WeiJi"_s, key(u"2004002"_s, u"李四"_s, u"2006-03-07"_s), u"违纪原因"_s), u"晚归"_s);
 }
 

@@ -1,6 +1,8 @@
 #include "FrameFixture.h"
 #include "suites.h"
 
+#include "data/Accounts.h"
+#include "data/Schema.h"
 #include "forms/fees/CFangZu.h"
 #include "forms/shell/CLoginDialog.h"
 #include "forms/shell/CPasswordDlg.h"
@@ -54,9 +56,9 @@ QList<QLineEdit*> idEdits(const QWidget& form) {
 }
 
 qint64 rowsInDatabase(TestDatabase& db) {
-    qint64 rows = 0;
-    for (const QString& table : db.column(u"SELECT name FROM sqlite_master WHERE type='table'"_s))
-        rows += db.count(table);
+    qint64 rows = db.count(zorv::Accounts::Table);
+    for (const zorv::Schema::Table& table : zorv::Schema::tables())
+        rows += db.count(table.name);
     return rows;
 }
 

@@ -37,7 +37,7 @@ using zorv::test::MessageBoxAnswerer;
 namespace {
 
 enum class Picture { None, Valid, NotAPicture };
-enum class Database { Good, Missing, Empty, WrongKey, NotADatabase, OldLayout, WithAccount };
+enum class Database { Good, Missing, Empty, WrongKey, NotADatabase, OldLayout, OtherLayout, NoServer, WithAccount };
 
 const QString AccountPassword = u"St4rt-secret"_s;
 
@@ -71,12 +71,23 @@ public:
         }
         if (database == Database::OldLayout)
             m_db.connection().setSchemaVersion(0);
+        if (database == Database::OtherLayout)
+            m_db.connection().setSchemaVersion(zorv::Schema::version() - 1);
         if (database == Database::WithAccount)
             zorv::Accounts::add(m_db.connection(), u"boss"_s, AccountPassword, AccountPassword,
                                 zorv::Accounts::Role::Administrator);
         m_path = path;
         const QString config = m_dir.filePath(u"zorv.conf"_s);
-        writeFile(config, u"[database]\nkey=%1\n"_s.arg(key).toUtf8());
+        if (TestDatabase::onServer()) {
+            // The desk's settings name the server (no key; --db is not looked at). No server
+            // listens in the run's own folder.
+            const QString conninfo = database == Database::NoServer
+                                         ? u"host=%1 dbname=zorv connect_timeout=2"_s.arg(m_dir.path())
+                                         : m_db.conninfo();
+            writeFile(config, u"[database]\nengine=postgresql\nconninfo=%1\n"_s.arg(conninfo).toUtf8());
+        } else {
+            writeFile(config, u"[database]\nkey=%1\n"_s.arg(key).toUtf8());
+        }
         // Owner-only, as the program expects its settings (else it warns).
         QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QProcessEnvironment env;
@@ -91,6 +102,7 @@ public:
     CZORVApp& app() { return *m_app; }
     QString configPath() const { return m_dir.filePath(u"zorv.conf"_s); }
     QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
 
 private:
     static void writeFile(const QString& path, const QByteArray& bytes) {
@@ -145,6 +157,8 @@ class TestStartup : public QObject {
 private Q_SLOTS:
     void failedConnectionEndsProgram_data();
     void failedConnectionEndsProgram();
+    void serverRefusalEndsProgram_data();
+    void serverRefusalEndsProgram();
     void startsMainWindow();
     void warnsAboutExposedFiles();
     void loginBeforeMainWindow_data();
@@ -177,6 +191,8 @@ void TestStartup::failedConnectionEndsProgram() {
     QFETCH(Picture, picture);
     QFETCH(QString, cause);
     QFETCH(QString, detail);
+    if (TestDatabase::onServer())
+        QSKIP("the register file's own refusals (serverRefusalEndsProgram has the server's)");
 
     MessageBoxAnswerer answerer;
     StartupRun run(picture, database);
@@ -209,6 +225,35 @@ void TestStartup::failedConnectionEndsProgram() {
     }
 }
 
+void TestStartup::serverRefusalEndsProgram_data() {
+    QTest::addColumn<Database>("database");
+    QTest::newRow("other layout") << Database::OtherLayout;
+    QTest::newRow("no server") << Database::NoServer;
+}
+
+void TestStartup::serverRefusalEndsProgram() {
+    QFETCH(Database, database);
+    if (!TestDatabase::onServer())
+        QSKIP("needs ZORV_TEST_ENGINE=postgresql (the file's refusals are failedConnectionEndsProgram's)");
+
+    MessageBoxAnswerer answerer;
+    StartupRun run(Picture::None, database);
+    // The layout this program needs, or the server's own reason, which names where it looked.
+    const QString reason = database == Database::NoServer
+                               ? run.folder()
+                               : u"服务器上数据库的结构版本(%1)与本程序(%2)不符"_s.arg(zorv::Schema::version() - 1)
+                                     .arg(zorv::Schema::version());
+
+    QCOMPARE(run.app().Run(), 1);
+
+    QCOMPARE(answerer.texts().size(), 1);
+    const QString text = answerer.texts().constFirst();
+    QVERIFY2(text.startsWith(u"连接数据库失败!\r\n错误信息:"_s) && text.contains(reason), qPrintable(text));
+    QVERIFY(!run.app().GetMainWnd());
+    QVERIFY(!anyMainWindow());
+    QVERIFY(!run.app().m_pConnection);
+}
+
 void TestStartup::startsMainWindow() {
     MessageBoxAnswerer answerer;
     StartupRun run(Picture::Valid, Database::Good);
@@ -238,6 +283,8 @@ void TestStartup::startsMainWindow() {
 }
 
 void TestStartup::warnsAboutExposedFiles() {
+    if (TestDatabase::onServer())
+        QSKIP("about the file's key: on the server the settings hold no key and no password");
     MessageBoxAnswerer answerer;
     StartupRun run(Picture::None, Database::Good);
     QVERIFY(QFile::setPermissions(run.configPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |

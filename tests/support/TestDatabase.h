@@ -24,6 +24,8 @@ public:
     zorv::Connection& connection() { return *m_db; }
     // The file (empty on the server).
     QString path() const { return m_path; }
+    // The server's connection string, as the settings name it (empty on the file).
+    QString conninfo() const { return m_conninfo; }
     // Another connection to the same database, as a second desk has.
     std::unique_ptr<zorv::Connection> connectAgain() const;
     // Runs a statement and returns the first column of every row as text (for assertions).

@@ -3,13 +3,19 @@
 #include "data/Accounts.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
+#include "data/OpenRegister.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
+#include "data/Row.h"
 #include "data/RegisterFile.h"
 #include "data/Schema.h"
+#include "tests/support/TestDatabase.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 namespace A = zorv::Accounts;
@@ -19,8 +25,35 @@ namespace {
 const QString BossPassword = u"B0ss-tool-secret"_s;
 const QString ClerkPassword = u"Cl3rk-tool-secret"_s;
 
+// The register the tool works on, as its settings name it: a file made by init's own
+// code, or with ZORV_TEST_ENGINE=postgresql a fresh register on the server.
+class Desk {
+public:
+    Desk() {
+        if (!TestDatabase::onServer()) {
+            m_file.emplace();
+            return;
+        }
+        m_server.emplace();
+        writeFile(configPath(), u"[database]\nengine=postgresql\nconninfo=%1\n"_s.arg(m_server->conninfo()).toUtf8());
+    }
+    QString configPath() const { return m_file ? m_file->configPath() : m_dir.filePath(u"zorv.conf"_s); }
+    // The file; on the server the tool is given it too and must leave it alone.
+    QString path() const { return m_file ? m_file->path() : m_dir.filePath(u"JsbDb.db"_s); }
+    std::unique_ptr<zorv::Connection> open() const {
+        QProcessEnvironment env;
+        env.insert(u"ZORV_CONFIG"_s, configPath());
+        return zorv::openRegister(zorv::DatabaseSettings::resolve({u"zorv"_s, u"--db"_s, path()}, env));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<Register> m_file;
+    std::optional<TestDatabase> m_server;
+};
+
 // zorv-db with the input on a pipe: not a terminal, so the password is read once.
-ToolRun runWithInput(const Register& r, const QStringList& arguments, const QString& input) {
+ToolRun runWithInput(const Desk& r, const QStringList& arguments, const QString& input) {
     QProcess process;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(u"ZORV_CONFIG"_s, r.configPath());
@@ -37,10 +70,18 @@ ToolRun runWithInput(const Register& r, const QStringList& arguments, const QStr
     return run;
 }
 
-QString storedHash(const Register& r, const QString& name) {
+QString storedHash(const Desk& r, const QString& name) {
     const auto db = r.open();
     const zorv::Recordset rs(*db, zorv::Query::table(A::Table).where(A::NameColumn, name));
     return rs.isEmpty() ? QString() : rs.collect(A::HashColumn).toText();
+}
+
+QStringList names(const Desk& r) {
+    const auto db = r.open();
+    QStringList out;
+    for (const zorv::Row& row : A::list(*db))
+        out.append(row.text(A::NameColumn));
+    return out;
 }
 
 } // namespace
@@ -55,7 +96,7 @@ private Q_SLOTS:
 };
 
 void TestUserTool::managesAccounts() {
-    Register r;
+    Desk r;
     QList<ToolRun> runs;
     runs.append(runWithInput(r, {u"user"_s, u"add"_s, u"boss"_s}, BossPassword));
     QCOMPARE(runs.last().exitCode, 0);
@@ -81,6 +122,8 @@ void TestUserTool::managesAccounts() {
     runs.append(runWithInput(r, {u"user"_s, u"delete"_s, u"clerk"_s}, {}));
     QCOMPARE(runs.last().exitCode, 0);
     QVERIFY(storedHash(r, u"clerk"_s).isEmpty());
+    QCOMPARE(names(r), (QStringList{u"boss"_s, u"second"_s}));
+    QCOMPARE(QFile::exists(r.path()), !TestDatabase::onServer());
 
     // Nothing the tool says holds a password or a hash.
     for (const ToolRun& run : std::as_const(runs)) {
@@ -113,7 +156,7 @@ void TestUserTool::refusals() {
     QFETCH(QString, input);
     QFETCH(int, exitCode);
     QFETCH(QString, error);
-    Register r;
+    Desk r;
     QCOMPARE(runWithInput(r, {u"user"_s, u"add"_s, u"boss"_s}, BossPassword).exitCode, 0);
     const QString before = storedHash(r, u"boss"_s);
 
@@ -122,11 +165,13 @@ void TestUserTool::refusals() {
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err.split(u'\n').constFirst(), error);
     QVERIFY(!run.err.contains(input.isEmpty() ? BossPassword : input));
-    QCOMPARE(r.open()->textColumn(u"SELECT 用户名 FROM Accounts"_s), QStringList{u"boss"_s});
+    QCOMPARE(names(r), QStringList{u"boss"_s});
     QCOMPARE(storedHash(r, u"boss"_s), before);
 }
 
 void TestUserTool::olderFileGetsAccountsByUpgrade() {
+    if (TestDatabase::onServer())
+        QSKIP("about the file's layout: zorv-db upgrade brings a file up to date");
     Register r;
     {
         auto db = r.open();
