@@ -58,6 +58,29 @@ std::optional<QString> act(zorv::Connection& db, const std::function<void()>& ac
     return refused;
 }
 
+// Runs `body` on `desks` threads at once, each with a connection of its own, and returns
+// the database failures they met.
+QStringList runDesks(TestDatabase& db, int desks, const std::function<void(int, zorv::Connection&)>& body) {
+    QMutex lock;
+    QStringList failures;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int w = 0; w < desks; ++w) {
+        threads.push_back(std::unique_ptr<QThread>(QThread::create([&, w] {
+            try {
+                const auto conn = db.connectAgain();
+                body(w, *conn);
+            } catch (const zorv::DbError& e) {
+                const QMutexLocker locked(&lock);
+                failures.append(e.message());
+            }
+        })));
+        threads.back()->start();
+    }
+    for (const auto& t : threads)
+        t->wait();
+    return failures;
+}
+
 // Rooms whose stored counts are not their residents.
 const QString CountsAdrift = u"select count(*) from NumRoom N where 入住人数 <> (select count(*) from StudentInfo S "
                              u"where S.栋号 = N.栋号 and S.房间号码 = N.房间号码) or 空缺人数 <> 可住人数 - 入住人数"_s;
@@ -80,40 +103,26 @@ void TestConcurrency::checkInsRaceForTheSameBeds() {
 
     QMutex lock;
     QStringList refusals;
-    QStringList failures;
     std::atomic<int> done{0};
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int w = 0; w < Workers; ++w) {
-        threads.push_back(std::unique_ptr<QThread>(QThread::create([&, w] {
-            try {
-                const auto conn = db.connectAgain();
-                // Every desk tries every bed once, starting at a different one.
-                for (int i = 0; i < Beds; ++i) {
-                    const int slot = (i + w * 25) % Beds;
-                    const zorv::Row student{{u"学号"_s, u"%1%2"_s.arg(w).arg(i, 4, 10, QLatin1Char('0'))},
-                                            {u"姓名"_s, u"学生"_s},
-                                            {u"栋号"_s, u"1"_s},
-                                            {u"房间号码"_s, roomOf(slot)},
-                                            {u"床位号码"_s, QString::number(slot % Capacity + 1)},
-                                            {u"住宿费用"_s, 880.0}};
-                    const std::optional<QString> refused = act(*conn, [&] { zorv::checkIn(*conn, student); });
-                    if (refused) {
-                        const QMutexLocker locked(&lock);
-                        refusals.append(*refused);
-                    } else {
-                        ++done;
-                    }
-                }
-            } catch (const zorv::DbError& e) {
+    const QStringList failures = runDesks(db, Workers, [&](int w, zorv::Connection& conn) {
+        // Every desk tries every bed once, starting at a different one.
+        for (int i = 0; i < Beds; ++i) {
+            const int slot = (i + w * 25) % Beds;
+            const zorv::Row student{{u"学号"_s, u"%1%2"_s.arg(w).arg(i, 4, 10, QLatin1Char('0'))},
+                                    {u"姓名"_s, u"学生"_s},
+                                    {u"栋号"_s, u"1"_s},
+                                    {u"房间号码"_s, roomOf(slot)},
+                                    {u"床位号码"_s, QString::number(slot % Capacity + 1)},
+                                    {u"住宿费用"_s, 880.0}};
+            const std::optional<QString> refused = act(conn, [&] { zorv::checkIn(conn, student); });
+            if (refused) {
                 const QMutexLocker locked(&lock);
-                failures.append(e.message());
+                refusals.append(*refused);
+            } else {
+                ++done;
             }
-        })));
-        threads.back()->start();
-    }
-    for (const auto& t : threads)
-        t->wait();
-
+        }
+    });
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u"; "_s)));
     QCOMPARE(done.load(), Beds);
     QCOMPARE(refusals.size(), Workers * Beds - Beds);
@@ -155,74 +164,61 @@ void TestConcurrency::transfersAndCheckOutsKeepTheCounts() {
     std::vector<std::vector<Outcome>> outcomes(Desks);
     QMutex lock;
     QStringList known = initial;
-    QStringList failures;
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int w = 0; w < Desks; ++w) {
-        threads.push_back(std::unique_ptr<QThread>(QThread::create([&, w] {
-            QRandomGenerator random(quint32(w + 1));
-            try {
-                const auto conn = db.connectAgain();
-                for (int i = 0; i < Steps; ++i) {
-                    const QString room = roomOf(int(random.bounded(Crowded)) * Capacity);
-                    const QString bed = QString::number(random.bounded(1, Capacity + 1));
-                    // A day of its own for each move: one move a day is the rules' own limit.
-                    const QString day = QDate(2005, 1, 1).addDays(w * Steps + i).toString(Qt::ISODate);
-                    // Someone who was there at the start or whom a desk checked in; maybe gone since.
-                    const QString someone = [&] {
-                        const QMutexLocker locked(&lock);
-                        return known.at(int(random.bounded(known.size())));
-                    }();
-                    // Moves half the time, so that some get through among the refusals.
-                    const quint32 roll = random.bounded(4);
-                    const Kind kind = roll < 2 ? Move : (roll == 2 ? Leave : Arrive);
-                    Outcome& done = outcomes[w].emplace_back(Outcome{kind, someone, {}});
-                    switch (kind) {
-                    case Move:
-                        done.refusal = act(*conn, [&] {
-                            zorv::transfer(*conn, {{u"学号"_s, someone},
-                                                   {u"姓名"_s, u"学生"_s},
-                                                   {u"调换日期"_s, day},
-                                                   {u"现栋号"_s, u"1"_s},
-                                                   {u"现房间号"_s, room},
-                                                   {u"现床位号"_s, bed}});
-                        });
-                        break;
-                    case Leave:
-                        done.refusal = act(*conn, [&] {
-                            zorv::checkout::checkOut(*conn,
-                                                     {{u"学号"_s, someone},
-                                                      {u"姓名"_s, u"学生"_s},
-                                                      {u"迁出日期"_s, day},
-                                                      {u"迁出原因"_s, u"毕业"_s}},
-                                                     true);
-                        });
-                        break;
-                    case Arrive:
-                        done.student = u"N%1%2"_s.arg(w).arg(i);
-                        done.refusal = act(*conn, [&] {
-                            zorv::checkIn(*conn, {{u"学号"_s, done.student},
-                                                  {u"姓名"_s, u"学生"_s},
-                                                  {u"栋号"_s, u"1"_s},
-                                                  {u"房间号码"_s, room},
-                                                  {u"床位号码"_s, bed},
-                                                  {u"住宿费用"_s, 880.0}});
-                        });
-                        if (!done.refusal) {
-                            const QMutexLocker locked(&lock);
-                            known.append(done.student);
-                        }
-                        break;
-                    }
-                }
-            } catch (const zorv::DbError& e) {
+    const QStringList failures = runDesks(db, Desks, [&](int w, zorv::Connection& conn) {
+        QRandomGenerator random(quint32(w + 1));
+        for (int i = 0; i < Steps; ++i) {
+            const QString room = roomOf(int(random.bounded(Crowded)) * Capacity);
+            const QString bed = QString::number(random.bounded(1, Capacity + 1));
+            // A day of its own for each move: one move a day is the rules' own limit.
+            const QString day = QDate(2005, 1, 1).addDays(w * Steps + i).toString(Qt::ISODate);
+            // Someone who was there at the start or whom a desk checked in; maybe gone since.
+            const QString someone = [&] {
                 const QMutexLocker locked(&lock);
-                failures.append(e.message());
+                return known.at(int(random.bounded(known.size())));
+            }();
+            // Moves half the time, so that some get through among the refusals.
+            const quint32 roll = random.bounded(4);
+            const Kind kind = roll < 2 ? Move : (roll == 2 ? Leave : Arrive);
+            Outcome& done = outcomes[w].emplace_back(Outcome{kind, someone, {}});
+            switch (kind) {
+            case Move:
+                done.refusal = act(conn, [&] {
+                    zorv::transfer(conn, {{u"学号"_s, someone},
+                                          {u"姓名"_s, u"学生"_s},
+                                          {u"调换日期"_s, day},
+                                          {u"现栋号"_s, u"1"_s},
+                                          {u"现房间号"_s, room},
+                                          {u"现床位号"_s, bed}});
+                });
+                break;
+            case Leave:
+                done.refusal = act(conn, [&] {
+                    zorv::checkout::checkOut(conn,
+                                             {{u"学号"_s, someone},
+                                              {u"姓名"_s, u"学生"_s},
+                                              {u"迁出日期"_s, day},
+                                              {u"迁出原因"_s, u"毕业"_s}},
+                                             true);
+                });
+                break;
+            case Arrive:
+                done.student = u"N%1%2"_s.arg(w).arg(i);
+                done.refusal = act(conn, [&] {
+                    zorv::checkIn(conn, {{u"学号"_s, done.student},
+                                         {u"姓名"_s, u"学生"_s},
+                                         {u"栋号"_s, u"1"_s},
+                                         {u"房间号码"_s, room},
+                                         {u"床位号码"_s, bed},
+                                         {u"住宿费用"_s, 880.0}});
+                });
+                if (!done.refusal) {
+                    const QMutexLocker locked(&lock);
+                    known.append(done.student);
+                }
+                break;
             }
-        })));
-        threads.back()->start();
-    }
-    for (const auto& t : threads)
-        t->wait();
+        }
+    });
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u"; "_s)));
 
     const std::map<Kind, QStringList> allowed = {
