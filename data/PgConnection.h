@@ -68,7 +68,6 @@ private:
     // DEALLOCATE ALL; only outside a transaction.
     void forgetStatements();
 
-
     pg_conn* m_conn;
     bool m_exclusive = false;
     bool m_locked = false;
