@@ -98,6 +98,7 @@ private Q_SLOTS:
     void statementsArePreparedOncePerSession();
     void preparedStatementsStayBounded();
     void failuresOfPreparedStatementsKeepTheirKinds();
+    void changedTableRunsTheActionAgain_data();
     void changedTableRunsTheActionAgain();
 };
 
@@ -460,10 +461,21 @@ void TestServer::failuresOfPreparedStatementsKeepTheirKinds() {
     QCOMPARE(desk->execute({u"select 1 / ?"_s, {1}}), qint64{1});
 }
 
-// Another desk upgrades the register while this one runs: a statement prepared before
-// no longer fits the table, and the action runs again on the new one.
+void TestServer::changedTableRunsTheActionAgain_data() {
+    QTest::addColumn<bool>("upgrade");
+    QTest::addColumn<QString>("column");
+    // Another desk upgrades the register while this one runs: a statement prepared before
+    // no longer fits the table.
+    QTest::newRow("column added elsewhere") << true << u"备注"_s;
+    // The session's statements are dropped under the cache.
+    QTest::newRow("statements dropped") << false << u"是否入住"_s;
+}
+
+// Either way the action runs again from its start, on statements prepared afresh.
 void TestServer::changedTableRunsTheActionAgain() {
     REQUIRE_SERVER();
+    QFETCH(bool, upgrade);
+    QFETCH(QString, column);
     TestDatabase t;
     const auto desk = t.connectAgain();
     int runs = 0;
@@ -479,11 +491,14 @@ void TestServer::changedTableRunsTheActionAgain() {
         });
     };
     action();
-    QVERIFY(!columns.contains(u"备注"_s));
-    t.connection().execute({u"ALTER TABLE RoomClear ADD COLUMN 备注 text"_s, {}});
+    QCOMPARE(columns.contains(u"备注"_s), false);
+    if (upgrade)
+        t.connection().execute({u"ALTER TABLE RoomClear ADD COLUMN 备注 text"_s, {}});
+    else
+        desk->execute({u"DEALLOCATE ALL"_s, {}});
     action();
-    QVERIFY(columns.contains(u"备注"_s));
-    QCOMPARE(runs, 2); // the first run met the changed table and wrote nothing
+    QVERIFY2(columns.contains(column), qPrintable(columns.join(u","_s)));
+    QCOMPARE(runs, 2); // the first run met the change and wrote nothing
     QCOMPARE(t.count(u"RoomClear"_s), qint64{2});
 }
 
