@@ -155,8 +155,8 @@ PgConnection::Result PgConnection::run(const QString& sql, const QList<Value>& v
             // Parsed and planned once per session; the server infers the parameters' types
             // as it does for an unprepared statement.
             const QByteArray candidate = "zorv_" + QByteArray::number(++m_named);
-            const Result prepared{PQprepare(m_conn, candidate.constData(), numbered(sql).toUtf8().constData(), 0,
-                                            nullptr)};
+            const Result prepared{
+                PQprepare(m_conn, candidate.constData(), numbered(sql).toUtf8().constData(), 0, nullptr)};
             check(prepared);
             m_statements.insert(sql, candidate);
             name = candidate;
