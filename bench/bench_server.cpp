@@ -157,7 +157,7 @@ void BM_Server_CheckInRawPrepared(benchmark::State& state) {
 }
 BENCHMARK(BM_Server_CheckInRawPrepared)->Unit(benchmark::kMicrosecond);
 
-// Parsed and planned each time, as the data layer sends its statements.
+// Parsed and planned each time (unnamed statements).
 void BM_Server_CheckInRawUnprepared(benchmark::State& state) {
     ServerRegister* db = server(state);
     if (!db)
@@ -185,8 +185,8 @@ std::chrono::nanoseconds threadCpu() {
 
 // The check-ins above and a round trip interleaved, so a noisy moment weighs on all of
 // them alike. extra_trips: (form check-in - raw prepared check-in) / round trip;
-// extra_trips_unprep: the same against the raw statements sent as the data layer sends
-// them. The *_cpu_us counters are this process's own share of each.
+// extra_trips_unprep: the same against the raw statements parsed and planned each
+// time. The *_cpu_us counters are this process's own share of each.
 void BM_Server_CheckInOverhead(benchmark::State& state) {
     ServerRegister* db = server(state);
     if (!db)

@@ -31,10 +31,35 @@ QString trimmed(const char* text) {
     return QString::fromUtf8(text ? text : "").trimmed();
 }
 
+QString messageOf(const PGresult* res) {
+    QString message = trimmed(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+    return message.isEmpty() ? trimmed(PQresultErrorMessage(res)) : message;
+}
+
+// Statements the server can keep parsed and planned for the session; the rest
+// (transaction control, SET, DDL) go as they are.
+bool preparable(const QString& sql) {
+    QStringView rest(sql);
+    while (!rest.isEmpty() && rest.front().isSpace())
+        rest = rest.sliced(1);
+    for (const QLatin1StringView word : {"select"_L1, "insert"_L1, "update"_L1, "delete"_L1, "with"_L1}) {
+        if (!rest.startsWith(word, Qt::CaseInsensitive))
+            continue;
+        if (rest.size() == word.size())
+            return true;
+        const QChar next = rest.at(word.size());
+        return !next.isLetterOrNumber() && next != u'_';
+    }
+    return false;
+}
+
 } // namespace
 
 struct PgConnection::Result {
     PGresult* res = nullptr;
+    explicit Result(PGresult* r) : res(r) {}
+    Result(Result&& other) noexcept : res(other.release()) {}
+    Result& operator=(Result&&) = delete;
     ~Result() { PQclear(res); }
     PGresult* release() { return std::exchange(res, nullptr); }
 };
@@ -65,7 +90,9 @@ void PgConnection::setUpSession() {
 }
 
 void PgConnection::reconnect() {
-    m_locked = false; // the old session's locks ended with it
+    m_locked = false; // the old session's locks and prepared statements ended with it
+    m_statements.clear();
+    m_stale = false;
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw DbError(trimmed(PQerrorMessage(m_conn)).simplified(), DbError::Kind::Lost);
@@ -103,7 +130,6 @@ QString PgConnection::numbered(const QString& sql) {
 }
 
 PgConnection::Result PgConnection::run(const QString& sql, const QList<Value>& values) {
-    const QByteArray text = numbered(sql).toUtf8();
     std::vector<QByteArray> data;
     data.reserve(values.size());
     std::vector<const char*> params;
@@ -117,9 +143,54 @@ PgConnection::Result PgConnection::run(const QString& sql, const QList<Value>& v
         data.push_back(v.isDouble() ? QByteArray::number(v.toDouble(), 'g', 17) : v.toText().toUtf8());
         params.push_back(data.back().constData());
     }
-    Result r{PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0)};
+    const int count = int(params.size());
+
+    QByteArray name;
+    bool fresh = false;
+    if (preparable(sql)) {
+        if ((m_stale || m_statements.size() >= StatementLimit) && !inTransaction())
+            forgetStatements();
+        name = m_statements.value(sql);
+        if (name.isEmpty() && m_statements.size() < StatementLimit) {
+            // Parsed and planned once per session; the server infers the parameters' types
+            // as it does for an unprepared statement.
+            const QByteArray candidate = "zorv_" + QByteArray::number(++m_named);
+            const Result prepared{
+                PQprepare(m_conn, candidate.constData(), numbered(sql).toUtf8().constData(), 0, nullptr)};
+            check(prepared);
+            m_statements.insert(sql, candidate);
+            name = candidate;
+            fresh = true;
+        }
+    }
+    if (name.isEmpty()) {
+        const QByteArray text = numbered(sql).toUtf8();
+        Result r{PQexecParams(m_conn, text.constData(), count, nullptr, params.data(), nullptr, nullptr, 0)};
+        check(r);
+        return r;
+    }
+
+    Result r{PQexecPrepared(m_conn, name.constData(), count, params.data(), nullptr, nullptr, 0)};
+    if (!fresh && r.res && PQresultStatus(r.res) == PGRES_FATAL_ERROR && PQstatus(m_conn) != CONNECTION_BAD) {
+        const char* code = PQresultErrorField(r.res, PG_DIAG_SQLSTATE);
+        const QByteArrayView state(code ? code : "");
+        // Another desk changed a table under a statement prepared earlier (its rows have
+        // other columns now) or the statement is gone. The transaction has failed with it:
+        // the whole action runs again, on statements prepared afresh.
+        if (state == "0A000" || state == "26000") {
+            m_statements.clear();
+            m_stale = true;
+            throw DbError(messageOf(r.res), DbError::Kind::Conflict);
+        }
+    }
     check(r);
     return r;
+}
+
+void PgConnection::forgetStatements() {
+    run(u"DEALLOCATE ALL"_s, {});
+    m_statements.clear();
+    m_stale = false;
 }
 
 void PgConnection::check(const Result& r) const {
@@ -130,10 +201,7 @@ void PgConnection::check(const Result& r) const {
         throw DbError(trimmed(PQerrorMessage(m_conn)), DbError::Kind::Lost);
     if (!r.res)
         throw DbError(trimmed(PQerrorMessage(m_conn)));
-    QString message = trimmed(PQresultErrorField(r.res, PG_DIAG_MESSAGE_PRIMARY));
-    if (message.isEmpty())
-        message = trimmed(PQresultErrorMessage(r.res));
-    throw DbError(message, kindOf(PQresultErrorField(r.res, PG_DIAG_SQLSTATE)));
+    throw DbError(messageOf(r.res), kindOf(PQresultErrorField(r.res, PG_DIAG_SQLSTATE)));
 }
 
 std::unique_ptr<Cursor> PgConnection::open(const Query& query) {

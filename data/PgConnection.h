@@ -2,6 +2,8 @@
 
 #include "data/Connection.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 struct pg_conn;
@@ -46,6 +48,10 @@ public:
     // '?' placeholders outside quotes become $1, $2, ...
     static QString numbered(const QString& sql);
 
+    // A session keeps at most this many statements prepared; further texts run unprepared
+    // until the next moment outside a transaction, which drops them all.
+    static constexpr int StatementLimit = 256;
+
 private:
     explicit PgConnection(pg_conn* conn) : m_conn(conn) {}
     struct Result;
@@ -59,11 +65,17 @@ private:
     void finish(const char* end);
 
     void unlock() noexcept;
+    // DEALLOCATE ALL; only outside a transaction.
+    void forgetStatements();
 
     pg_conn* m_conn;
     bool m_exclusive = false;
     bool m_locked = false;
     bool m_open = false; // a transaction of ours is open, even when its session broke
+    // SELECT/INSERT/UPDATE/DELETE/WITH texts prepared in this session, by their text as given.
+    QHash<QString, QByteArray> m_statements;
+    quint64 m_named = 0;  // names are never reused within a session
+    bool m_stale = false; // the server still holds statements the cache has forgotten
 };
 
 } // namespace zorv

@@ -4,6 +4,7 @@
 #include "data/PgConnection.h"
 #include "data/Recordset.h"
 #include "data/RegisterCopy.h"
+#include "data/Retry.h"
 #include "data/Schema.h"
 #include "data/SqliteConnection.h"
 #include "data/Transaction.h"
@@ -14,6 +15,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace zorv;
@@ -59,6 +62,13 @@ void terminate(Connection& other, const QString& pid) {
     QCOMPARE(ended.value(0), Value(qint64{1}));
 }
 
+// How many statements of this text the desk's session holds prepared.
+qint64 preparedCount(Connection& desk, const QString& sql) {
+    const Recordset rs(desk, Query::select(u"select count(*) from pg_prepared_statements"_s)
+                                 .whereExpr(u"statement=?"_s, {PgConnection::numbered(sql)}));
+    return rs.value(0).toInteger();
+}
+
 void addFlag(Connection& db, const QString& room) {
     db.insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s}, {u"1"_s, room, u"否"_s});
 }
@@ -84,6 +94,12 @@ private Q_SLOTS:
     void idleDeskConnectsAgainAtItsNextAction();
     void failedReconnectGivesTheServersReason();
     void copyRoundTripGivesIdenticalTables();
+    void statementsArePreparedOncePerSession_data();
+    void statementsArePreparedOncePerSession();
+    void preparedStatementsStayBounded();
+    void failuresOfPreparedStatementsKeepTheirKinds();
+    void changedTableRunsTheActionAgain_data();
+    void changedTableRunsTheActionAgain();
 };
 
 void TestServer::serverSettings_data() {
@@ -367,6 +383,123 @@ void TestServer::copyRoundTripGivesIdenticalTables() {
     const auto home = SqliteConnection::create(dir.filePath(u"b.db"_s), TestDatabase::key());
     copyRegister(server.connection(), *home);
     QCOMPARE(tablesOf(*home), original);
+}
+
+void TestServer::statementsArePreparedOncePerSession_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<qint64>("prepared");
+    QTest::newRow("select") << u"select 房间号码 from RoomClear where 栋号=?"_s << qint64{1};
+    QTest::newRow("blanks and case") << u" \n\tSeLeCt count(*) from RoomClear where 栋号=?"_s << qint64{1};
+    QTest::newRow("with") << u"WITH r AS (select * from RoomClear where 栋号=?) select count(*) from r"_s << qint64{1};
+    QTest::newRow("update") << u"update RoomClear set 是否入住='是' where 栋号=?"_s << qint64{1};
+    QTest::newRow("other statements") << u"DO $$ BEGIN PERFORM 1; END $$"_s << qint64{0};
+}
+
+void TestServer::statementsArePreparedOncePerSession() {
+    REQUIRE_SERVER();
+    QFETCH(QString, sql);
+    QFETCH(qint64, prepared);
+    TestDatabase t;
+    const auto desk = t.connectAgain();
+    addFlag(*desk, u"101"_s);
+    const QList<Value> params = sql.contains(u'?') ? QList<Value>{u"1"_s} : QList<Value>{};
+    {
+        // Prepared in a transaction that is rolled back: the statement outlives it.
+        Transaction tx(*desk);
+        desk->execute({sql, params});
+    }
+    desk->execute({sql, params});
+    QCOMPARE(preparedCount(*desk, sql), prepared);
+
+    // A new session prepares its statements again.
+    terminate(t.connection(), backendPid(*desk));
+    Transaction tx(*desk);
+    desk->execute({sql, params});
+    desk->execute({sql, params});
+    QCOMPARE(preparedCount(*desk, sql), prepared);
+    tx.commit();
+}
+
+void TestServer::preparedStatementsStayBounded() {
+    REQUIRE_SERVER();
+    TestDatabase t;
+    const auto desk = t.connectAgain();
+    const QString count = u"select count(*) from pg_prepared_statements"_s;
+    // Outside a transaction the full cache is dropped; inside one, further texts run unprepared.
+    for (const bool inTransaction : {false, true}) {
+        std::optional<Transaction> tx;
+        if (inTransaction)
+            tx.emplace(*desk);
+        for (int i = 0; i < PgConnection::StatementLimit + 20; ++i) {
+            const int n = inTransaction ? -i : i;
+            QCOMPARE(Recordset(*desk, Query::select(u"select %1"_s.arg(n))).value(0), Value(qint64{n}));
+        }
+        const qint64 held = Recordset(*desk, Query::select(count)).value(0).toInteger();
+        QVERIFY2(held > 0 && held <= PgConnection::StatementLimit, qPrintable(QString::number(held)));
+        if (tx)
+            tx->commit();
+    }
+}
+
+void TestServer::failuresOfPreparedStatementsKeepTheirKinds() {
+    REQUIRE_SERVER();
+    TestDatabase t;
+    const auto desk = t.connectAgain();
+    // Refused when prepared, and refused at run time by a statement prepared before.
+    for (const QString& sql : {u"select * from no_such_table"_s, u"select 1 / ?"_s}) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                desk->execute({sql, {0}});
+                QFAIL("a failing statement succeeded");
+            } catch (const DbError& e) {
+                QCOMPARE(e.kind(), DbError::Kind::Other);
+                QVERIFY(!e.message().isEmpty());
+            }
+        }
+    }
+    // The statement prepared before still runs.
+    QCOMPARE(desk->execute({u"select 1 / ?"_s, {1}}), qint64{1});
+}
+
+void TestServer::changedTableRunsTheActionAgain_data() {
+    QTest::addColumn<bool>("upgrade");
+    QTest::addColumn<QString>("column");
+    // Another desk upgrades the register while this one runs: a statement prepared before
+    // no longer fits the table.
+    QTest::newRow("column added elsewhere") << true << u"备注"_s;
+    // The session's statements are dropped under the cache.
+    QTest::newRow("statements dropped") << false << u"是否入住"_s;
+}
+
+// Either way the action runs again from its start, on statements prepared afresh.
+void TestServer::changedTableRunsTheActionAgain() {
+    REQUIRE_SERVER();
+    QFETCH(bool, upgrade);
+    QFETCH(QString, column);
+    TestDatabase t;
+    const auto desk = t.connectAgain();
+    int runs = 0;
+    QStringList columns;
+    const auto action = [&] {
+        runs = 0;
+        runRetrying(*desk, [&] {
+            ++runs;
+            Transaction tx(*desk);
+            columns = Recordset(*desk, Query::select(u"select * from RoomClear"_s)).columns();
+            addFlag(*desk, QString::number(100 + runs));
+            tx.commit();
+        });
+    };
+    action();
+    QCOMPARE(columns.contains(u"备注"_s), false);
+    if (upgrade)
+        t.connection().execute({u"ALTER TABLE RoomClear ADD COLUMN 备注 text"_s, {}});
+    else
+        desk->execute({u"DEALLOCATE ALL"_s, {}});
+    action();
+    QVERIFY2(columns.contains(column), qPrintable(columns.join(u","_s)));
+    QCOMPARE(runs, 2); // the first run met the change and wrote nothing
+    QCOMPARE(t.count(u"RoomClear"_s), qint64{2});
 }
 
 QTEST_MAIN(TestServer)
