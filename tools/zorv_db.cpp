@@ -10,6 +10,7 @@
 #include "data/RegisterFile.h"
 #include "data/Retry.h"
 #include "data/Row.h"
+#include "data/Schema.h"
 #include "data/Transaction.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,8 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <tuple>
 #include <termios.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -209,8 +210,16 @@ int main(int argc, char** argv) {
         if (command == QStringLiteral("init") && settings.onServer) {
             if (!settings.ok())
                 throw zorv::DbError(settings.error);
-            zorv::PgConnection::create(settings.conninfo);
-            out << "Created the register's tables on the server" << Qt::endl;
+            // Run at every start by scripts/run.sh: a register already there is left as it is.
+            const auto server = zorv::PgConnection::connect(settings.conninfo);
+            const int before = server->schemaVersion();
+            if (zorv::Schema::upgrade(*server) == 0)
+                out << "The register's tables are already on the server; nothing was changed" << Qt::endl;
+            else if (before == 0)
+                out << "Created the register's tables on the server" << Qt::endl;
+            else
+                out << "Upgraded the register's tables on the server to layout version " << zorv::Schema::version()
+                    << Qt::endl;
             return 0;
         }
         if (command == QStringLiteral("copy")) {

@@ -6,8 +6,8 @@
 #include "data/OpenRegister.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
-#include "data/Row.h"
 #include "data/RegisterFile.h"
+#include "data/Row.h"
 #include "data/Schema.h"
 #include "tests/support/TestDatabase.h"
 
@@ -93,6 +93,7 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void olderFileGetsAccountsByUpgrade();
+    void initLeavesARegisterOnTheServer();
 };
 
 void TestUserTool::managesAccounts() {
@@ -190,6 +191,19 @@ void TestUserTool::olderFileGetsAccountsByUpgrade() {
     auto db = zorv::RegisterFile::open(r.settings()).connection;
     QVERIFY(db->tableColumns(A::Table).contains(A::HashColumn));
     QVERIFY(!A::anyAccount(*db));
+}
+
+// The program's start script runs init at every start when the settings name a server.
+void TestUserTool::initLeavesARegisterOnTheServer() {
+    if (!TestDatabase::onServer())
+        QSKIP("about a register on the server; on the file, init refuses an existing file (test_maintenance)");
+    Desk r;
+    QCOMPARE(runWithInput(r, {u"user"_s, u"add"_s, u"boss"_s}, BossPassword).exitCode, 0);
+    const ToolRun init = runWithInput(r, {u"init"_s}, {});
+    QCOMPARE(init.exitCode, 0);
+    QCOMPARE(init.out.trimmed(), u"The register's tables are already on the server; nothing was changed"_s);
+    QCOMPARE(names(r), QStringList{u"boss"_s});
+    QVERIFY(!QFile::exists(r.path()));
 }
 
 QTEST_GUILESS_MAIN(TestUserTool)
