@@ -2,8 +2,10 @@
 
 #include "ui/common/ListExport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -73,6 +75,79 @@ std::optional<QByteArray> entry(unzFile zip, const char* name) {
     if (!ok)
         throw RosterError{u"无法读取文件中的 %1"_s.arg(QString::fromLatin1(name))};
     return data;
+}
+
+// A part named by a relationship: its target, from the folder of the part that names it,
+// or from the package's root when it begins with '/'.
+QString partPath(const QString& folder, const QString& target) {
+    return QDir::cleanPath(target.startsWith(u'/') ? target.sliced(1) : folder + target);
+}
+
+// The relationships of a .rels part: id → target, and the target of the first one of a type.
+struct Relationships {
+    QHash<QString, QString> targets;
+    QHash<QString, QString> byType; // by the last part of the type's URI
+    QString ofType(const QString& typeEnd) const { return byType.value(typeEnd); }
+};
+
+Relationships relationships(const QByteArray& data) {
+    Relationships out;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != u"Relationship"_s)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString target = a.value(u"Target"_s).toString();
+        out.targets.insert(a.value(u"Id"_s).toString(), target);
+        const QString type = a.value(u"Type"_s).toString();
+        const QString typeEnd = type.sliced(type.lastIndexOf(u'/') + 1);
+        if (!out.byType.contains(typeEnd))
+            out.byType.insert(typeEnd, target);
+    }
+    return out;
+}
+
+// Where the first sheet a spreadsheet program shows (the first tab not hidden) and the
+// shared strings are kept: named by the workbook, which need not call them sheet1.xml.
+struct SheetParts {
+    QString sheet = u"xl/worksheets/sheet1.xml"_s;
+    QString strings = u"xl/sharedStrings.xml"_s;
+};
+
+SheetParts sheetParts(unzFile zip) {
+    SheetParts parts;
+    const Relationships package = relationships(entry(zip, "_rels/.rels").value_or(QByteArray()));
+    const QString named = package.ofType(u"officeDocument"_s);
+    const QString workbook = partPath(QString(), named.isEmpty() ? u"xl/workbook.xml"_s : named);
+    const std::optional<QByteArray> book = entry(zip, workbook.toUtf8().constData());
+    if (!book)
+        return parts; // a bare package: the usual names
+    const QString folder = workbook.left(workbook.lastIndexOf(u'/') + 1);
+    const QString relsName = folder + u"_rels/"_s + workbook.sliced(folder.size()) + u".rels"_s;
+    const Relationships rels = relationships(entry(zip, relsName.toUtf8().constData()).value_or(QByteArray()));
+    if (const QString strings = rels.ofType(u"sharedStrings"_s); !strings.isEmpty())
+        parts.strings = partPath(folder, strings);
+
+    QString first;
+    QString firstShown;
+    QXmlStreamReader xml(*book);
+    while (!xml.atEnd() && firstShown.isEmpty()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != u"sheet"_s)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString id =
+            a.value(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships"_s, u"id"_s).toString();
+        if (first.isEmpty())
+            first = id;
+        if (a.value(u"state"_s).isEmpty() || a.value(u"state"_s) == u"visible"_s)
+            firstShown = id;
+    }
+    const QString target = rels.targets.value(firstShown.isEmpty() ? first : firstShown);
+    if (!target.isEmpty())
+        parts.sheet = partPath(folder, target);
+    return parts;
 }
 
 // The text of the <t> elements of the current element, phonetic runs left out.
@@ -177,8 +252,10 @@ Roster readXlsx(const QString& path) {
     const Zip zip(unzOpen(QFile::encodeName(path).constData()));
     if (!zip)
         throw RosterError{u"无法打开文件：%1"_s.arg(path)};
-    const QStringList strings = sharedStrings(entry(zip.get(), "xl/sharedStrings.xml").value_or(QByteArray()));
-    std::optional<QByteArray> sheet = entry(zip.get(), "xl/worksheets/sheet1.xml");
+    const SheetParts parts = sheetParts(zip.get());
+    const QStringList strings =
+        sharedStrings(entry(zip.get(), parts.strings.toUtf8().constData()).value_or(QByteArray()));
+    std::optional<QByteArray> sheet = entry(zip.get(), parts.sheet.toUtf8().constData());
     if (!sheet)
         throw RosterError{u"文件中没有工作表"_s};
 

@@ -9,10 +9,10 @@
 
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <zip.h>
 
@@ -33,7 +33,7 @@ const QString NoName = u"请输入要入住学生的姓名！"_s;
 const QString BadFee = u"请在住宿费用中输入一个大于0小于999998之间的整数！"_s;
 const QString Accepted = QString::fromUtf16(CPiliangRuzhuDlg::Accepted);
 
-const QStringList Header{u"学号"_s,     u"姓名"_s, u"性别"_s,     u"年制"_s,     u"年度"_s,     u"班级"_s,
+const QStringList Header{u"学号"_s,     u"姓名"_s,     u"性别"_s, u"年制"_s,     u"年度"_s,     u"班级"_s,
                          u"所属学院"_s, u"联系电话"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s};
 
 // Rooms 100.. of building 1 with four beds each, a full room X950 and a student already
@@ -44,8 +44,12 @@ void seed(zorv::Connection& db, int rooms) {
     addRoom(db, u"1"_s, u"X950"_s, 2, 2);
     addRoom(db, u"1"_s, u"X960"_s, 4);
     zorv::Transaction transaction(db);
-    zorv::checkIn(db, {{u"学号"_s, u"1999001"_s}, {u"姓名"_s, u"老生"_s}, {u"性别"_s, u"男"_s},
-                       {u"栋号"_s, u"1"_s}, {u"房间号码"_s, u"X960"_s}, {u"床位号码"_s, u"1"_s},
+    zorv::checkIn(db, {{u"学号"_s, u"1999001"_s},
+                       {u"姓名"_s, u"老生"_s},
+                       {u"性别"_s, u"男"_s},
+                       {u"栋号"_s, u"1"_s},
+                       {u"房间号码"_s, u"X960"_s},
+                       {u"床位号码"_s, u"1"_s},
                        {u"住宿费用"_s, 880.0}});
     transaction.commit();
 }
@@ -58,19 +62,45 @@ int roomsFor(int rows) {
 Table roster(int rows) {
     Table table;
     for (int i = 0; i < rows; ++i) {
-        QStringList r{QString::number(2026000 + i), u"学生%1"_s.arg(i), i % 3 ? u"男"_s : u"女"_s, u"4"_s,
-                      u"2026"_s, u"计算机%1班"_s.arg(i % 7), u"信息学院"_s, u"1380000%1"_s.arg(i),
-                      u"1"_s, QString::number(100 + i / 4), QString::number(i % 4 + 1), u"880"_s};
+        QStringList r{QString::number(2026000 + i),
+                      u"学生%1"_s.arg(i),
+                      i % 3 ? u"男"_s : u"女"_s,
+                      u"4"_s,
+                      u"2026"_s,
+                      u"计算机%1班"_s.arg(i % 7),
+                      u"信息学院"_s,
+                      u"1380000%1"_s.arg(i),
+                      u"1"_s,
+                      QString::number(100 + i / 4),
+                      QString::number(i % 4 + 1),
+                      u"880"_s};
         switch (i % 50) {
-        case 7: r[0] = table.back()[0]; break;                            // student twice in the file
-        case 13: r[9] = u"X9999"_s; break;                                 // no such room
-        case 21: r[9] = table.back()[9], r[10] = table.back()[10]; break; // the bed of the row before
-        case 29: r[9] = u"X950"_s, r[10] = u"1"_s; break;                  // a full room
-        case 33: r[1].clear(); break;                                     // no name
-        case 37: r[11] = u"八百"_s; break;                                // no number
-        case 41: r[0] = u"1999001"_s; break;                              // checked in before
-        case 45: r[6] = u"计算机科学与技术学院二"_s; break;               // 22 bytes, the field holds 20
-        default: break;
+        case 7:
+            r[0] = table.back()[0];
+            break; // student twice in the file
+        case 13:
+            r[9] = u"X9999"_s;
+            break; // no such room
+        case 21:
+            r[9] = table.back()[9], r[10] = table.back()[10];
+            break; // the bed of the row before
+        case 29:
+            r[9] = u"X950"_s, r[10] = u"1"_s;
+            break; // a full room
+        case 33:
+            r[1].clear();
+            break; // no name
+        case 37:
+            r[11] = u"八百"_s;
+            break; // no number
+        case 41:
+            r[0] = u"1999001"_s;
+            break; // checked in before
+        case 45:
+            r[6] = u"计算机科学与技术学院二"_s;
+            break; // 22 bytes, the field holds 20
+        default:
+            break;
         }
         table.append(r);
     }
@@ -97,10 +127,25 @@ QString cellRef(int column, int row) {
     return QString(QChar(u'A' + column)) + QString::number(row);
 }
 
-// A workbook as spreadsheet programs write it: texts in the shared string table, digits
+using Parts = QList<std::pair<QByteArray, QByteArray>>; // name in the package, content
+
+bool writeZip(const QString& path, const Parts& parts) {
+    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    bool ok = true;
+    for (const auto& [name, content] : parts) {
+        ok = ok && zipOpenNewFileInZip(zip, name.constData(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                       6) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(zip, content.constData(), unsigned(content.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+// A sheet as spreadsheet programs write it: texts in the shared string table, digits
 // as numbers, and (every other row) the name as an inline string.
-bool writeXlsx(const QString& path, const QStringList& header, const Table& rows) {
-    QStringList shared;
+QByteArray sheetXml(const QStringList& header, const Table& rows, QStringList& shared) {
     QString sheet = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
                     "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"_s;
     Table all{header};
@@ -125,24 +170,22 @@ bool writeXlsx(const QString& path, const QStringList& header, const Table& rows
         }
         sheet += u"</row>"_s;
     }
-    sheet += u"</sheetData></worksheet>"_s;
+    return (sheet + u"</sheetData></worksheet>"_s).toUtf8();
+}
+
+QByteArray sharedStringsXml(const QStringList& shared) {
     QString strings = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
                       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"_s;
     for (const QString& s : shared)
         strings += u"<si><t>%1</t><rPh><t>x</t></rPh></si>"_s.arg(xmlEscape(s));
-    strings += u"</sst>"_s;
+    return (strings + u"</sst>"_s).toUtf8();
+}
 
-    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    bool ok = true;
-    for (const auto& [name, content] : {std::pair{"xl/worksheets/sheet1.xml", sheet.toUtf8()},
-                                        std::pair{"xl/sharedStrings.xml", strings.toUtf8()}}) {
-        ok = ok && zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK;
-        ok = ok && zipWriteInFileInZip(zip, content.constData(), unsigned(content.size())) == ZIP_OK;
-        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
-    }
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
+// The bare parts: a sheet and the shared strings under their usual names.
+bool writeXlsx(const QString& path, const QStringList& header, const Table& rows) {
+    QStringList shared;
+    const QByteArray sheet = sheetXml(header, rows, shared);
+    return writeZip(path, {{"xl/worksheets/sheet1.xml", sheet}, {"xl/sharedStrings.xml", sharedStringsXml(shared)}});
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -201,6 +244,8 @@ private Q_SLOTS:
     void missingColumns_data();
     void missingColumns();
     void unreadableFile();
+    void readsTheFirstShownSheet_data();
+    void readsTheFirstShownSheet();
     void fiveThousandRows();
 
 private:
@@ -303,10 +348,10 @@ void TestPiliangRuzhu::rosterGivesTheRefusalsOfOneByOne() {
     QCOMPARE(results(), expected);
     QCOMPARE(snapshot(*m_conn), before); // a preview writes nothing
     // Every fault is there, with the check-in's own text.
-    for (const auto& [i, text] : {std::pair{7, KnownStudent}, std::pair{13, NoRoom}, std::pair{21, BedTaken},
-                                  std::pair{29, Full}, std::pair{33, NoName}, std::pair{37, BadFee},
-                                  std::pair{41, KnownStudent}, std::pair{45, u"所属学院不能超过20个字节！"_s},
-                                  std::pair{0, Accepted}})
+    for (const auto& [i, text] :
+         {std::pair{7, KnownStudent}, std::pair{13, NoRoom}, std::pair{21, BedTaken}, std::pair{29, Full},
+          std::pair{33, NoName}, std::pair{37, BadFee}, std::pair{41, KnownStudent},
+          std::pair{45, u"所属学院不能超过20个字节！"_s}, std::pair{0, Accepted}})
         QCOMPARE(expected.at(i), text);
     QCOMPARE(listCell(*m_form, List, 3, u"学号"_s), table[3][0]);
     QCOMPARE(listCell(*m_form, List, 3, u"姓名"_s), table[3][1]);
@@ -345,8 +390,8 @@ void TestPiliangRuzhu::missingColumns_data() {
         << QStringList{u"学号"_s, u"姓名"_s, u"性别"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s} << QString()
         << Accepted << given;
     QTest::newRow("no fee column and no fee given")
-        << QStringList{u"学号"_s, u"姓名"_s, u"性别"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s} << QString()
-        << BadFee << QStringList{u"4"_s, u"2026"_s, u"一班"_s, u"文学院"_s, u"110"_s, QString()};
+        << QStringList{u"学号"_s, u"姓名"_s, u"性别"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s} << QString() << BadFee
+        << QStringList{u"4"_s, u"2026"_s, u"一班"_s, u"文学院"_s, u"110"_s, QString()};
     QTest::newRow("no college column and none given")
         << QStringList{u"学号"_s, u"姓名"_s, u"性别"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s} << QString()
         << u"请输入要入住学生的院系！"_s << QStringList{u"4"_s, u"2026"_s, u"一班"_s, QString(), u"110"_s, u"900"_s};
@@ -395,6 +440,51 @@ void TestPiliangRuzhu::unreadableFile() {
 
 // Not a timed assertion: the figures go to the log (the sanitized build is several times
 // slower than a release build).
+void TestPiliangRuzhu::readsTheFirstShownSheet_data() {
+    QTest::addColumn<QByteArray>("sheets");  // the workbook's <sheet> elements, in tab order
+    QTest::addColumn<QByteArray>("targets"); // rId1 and rId2's targets, and the shared strings'
+    QTest::newRow("first tab stored as sheet2.xml")
+        << R"(<sheet name="名单" r:id="rId2"/><sheet name="旧表" r:id="rId1"/>)"_ba
+        << "worksheets/sheet1.xml worksheets/sheet2.xml sharedStrings.xml"_ba;
+    QTest::newRow("hidden first tab")
+        << R"(<sheet name="旧表" state="hidden" r:id="rId1"/><sheet name="名单" r:id="rId2"/>)"_ba
+        << "worksheets/sheet1.xml worksheets/sheet2.xml sharedStrings.xml"_ba;
+    QTest::newRow("names of their own, from the root")
+        << R"(<sheet name="名单" r:id="rId2"/><sheet name="旧表" r:id="rId1"/>)"_ba
+        << "/xl/worksheets/old.xml /xl/worksheets/roster.xml strings/sst.xml"_ba;
+}
+
+// The roster is the sheet a spreadsheet program opens on, wherever the package keeps it.
+void TestPiliangRuzhu::readsTheFirstShownSheet() {
+    QFETCH(QByteArray, sheets);
+    QFETCH(QByteArray, targets);
+    const QList<QByteArray> t = targets.split(' ');
+    const auto inPackage = [](const QByteArray& target) {
+        return target.startsWith('/') ? target.mid(1) : "xl/" + target;
+    };
+    QStringList shared;
+    const QByteArray other = sheetXml({u"旧"_s, u"表"_s}, {{u"1"_s, u"x"_s}}, shared);
+    const QByteArray wanted =
+        sheetXml({u"学号"_s, u"姓名"_s}, {{u"2004001"_s, u"张三"_s}, {u"2004002"_s, u"李四"_s}}, shared);
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const Parts parts{
+        {"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rel +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns:r=\"" + rel + "\"><sheets>" + sheets + "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rel +
+                                           "/worksheet\" Target=\"" + t[0] + "\"/><Relationship Id=\"rId2\" Type=\"" +
+                                           rel + "/worksheet\" Target=\"" + t[1] +
+                                           "\"/><Relationship Id=\"rId3\" Type=\"" + rel +
+                                           "/sharedStrings\" Target=\"" + t[2] + "\"/></Relationships>"},
+        {inPackage(t[0]), other},
+        {inPackage(t[1]), wanted},
+        {inPackage(t[2]), sharedStringsXml(shared)}};
+    QVERIFY(writeZip(path(u"tabs.xlsx"_s), parts));
+    const zorv::residence::Roster roster = zorv::residence::readRoster(path(u"tabs.xlsx"_s));
+    QCOMPARE(Table{roster.header} + roster.rows,
+             (Table{{u"学号"_s, u"姓名"_s}, {u"2004001"_s, u"张三"_s}, {u"2004002"_s, u"李四"_s}}));
+}
+
 void TestPiliangRuzhu::fiveThousandRows() {
     constexpr int Rows = 5000;
     m_form = &open<CPiliangRuzhuDlg>([&](zorv::Connection& db) { seed(db, roomsFor(Rows)); });
