@@ -25,7 +25,8 @@ struct RosterError {
 QString decodeText(const QByteArray& bytes);
 // RFC 4180: commas, quotes doubled inside quoted cells, line breaks inside quotes.
 Roster parseCsv(const QString& text);
-// The first sheet of an .xlsx workbook: shared, inline and formula-result strings, numbers.
+// The sheet an .xlsx workbook opens on (its first tab not hidden): shared, inline and
+// formula-result strings, numbers.
 Roster readXlsx(const QString& path);
 // By the file's suffix: .xlsx, else CSV.
 Roster readRoster(const QString& path);
