@@ -175,6 +175,11 @@ QString injectedFailureText() {
     return u"数据库操作失败!\r\n错误信息:"_s + FailingConnection::message();
 }
 
+std::unique_ptr<zorv::Connection> FormSuiteBase::closeAndReconnect() {
+    m_fixture->closeForm();
+    return database().connectAgain();
+}
+
 void FormSuite::failureLeavesTablesAsBefore_data() {
     QTest::addColumn<int>("index");
     const QList<FailureCase> cases = failureCases();

@@ -77,6 +77,8 @@ class FixtureBase {
 public:
     FixtureBase() : conn(db.connection()) {}
     virtual ~FixtureBase() = default;
+    // Destroys the form, as when the program ends.
+    virtual void closeForm() {}
 
     TestDatabase db;
     FailingConnection conn;
@@ -95,6 +97,7 @@ public:
             qFatal("form not shown");
     }
     ~Fixture() override { form.reset(); }
+    void closeForm() override { form.reset(); }
 
     std::unique_ptr<F> form;
 };
@@ -106,9 +109,8 @@ struct FailureCase {
     std::function<void()> act; // runs the action, e.g. fills fields and clicks
 };
 
-// The failure-injection test every form suite inherits: each write of each action fails
-// in turn; the database failure message shows and every table is as before.
-class FormSuite : public QObject {
+// A suite whose every test gets a fresh database and the form on it.
+class FormSuiteBase : public QObject {
     Q_OBJECT
 protected:
     // Makes the fixture of the next test (call it from init()); cleanup() ends it.
@@ -118,17 +120,29 @@ protected:
         m_fixture = std::move(fixture);
         return form;
     }
-    virtual FailingConnection& connection() { return m_fixture->conn; }
+    FailingConnection& connection() { return m_fixture->conn; }
     TestDatabase& database() { return m_fixture->db; }
-    virtual QList<FailureCase> failureCases() = 0;
+    // Destroys the form, as when the program ends, and connects to its database again:
+    // what a new session finds. The form from open() is gone afterwards.
+    std::unique_ptr<zorv::Connection> closeAndReconnect();
 
 private Q_SLOTS:
     void cleanup() { m_fixture.reset(); }
-    void failureLeavesTablesAsBefore_data();
-    void failureLeavesTablesAsBefore();
 
 private:
     std::unique_ptr<FixtureBase> m_fixture;
+};
+
+// The failure-injection test every form suite inherits: each write of each action fails
+// in turn; the database failure message shows and every table is as before.
+class FormSuite : public FormSuiteBase {
+    Q_OBJECT
+protected:
+    virtual QList<FailureCase> failureCases() = 0;
+
+private Q_SLOTS:
+    void failureLeavesTablesAsBefore_data();
+    void failureLeavesTablesAsBefore();
 };
 
 } // namespace formtest

@@ -1,8 +1,6 @@
 #include "forms/queries/CCountPerson.h"
 #include "tests/forms/QueryKit.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CCountPerson::Id;
@@ -20,7 +18,6 @@ class TestCountPerson : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void listLayout();
     void residentCounts_data();
@@ -31,17 +28,15 @@ private Q_SLOTS:
     void failedCountLeavesListEmpty();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override { return {}; }
 
-    std::unique_ptr<Fixture<zorv::CCountPerson>> m_fx;
     zorv::CCountPerson* m_form = nullptr;
 };
 
 // Building 1: four residents; rooms 101 (男, 1 of 4), 102 (男, full), 103 (女, 2 of 6).
 // Building 2: rooms all full. Building 3: rooms all 男. Building 5: a room, nobody in it.
 void TestCountPerson::init() {
-    m_fx = std::make_unique<Fixture<zorv::CCountPerson>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CCountPerson>([](zorv::Connection& db) {
         addResident(db, {u"2004001"_s, u"张三"_s, u"1"_s, u"101"_s, u"1"_s});
         addResident(db, {u"2004002"_s, u"李四"_s, u"1"_s, u"102"_s, u"1"_s, u"计02"_s});
         addResident(db, {u"2004003"_s, u"王五"_s, u"1"_s, u"102"_s, u"2"_s, u"计02"_s, u"2005"_s});
@@ -56,11 +51,6 @@ void TestCountPerson::init() {
         addRoom(db, u"3"_s, u"301"_s, 4);
         addRoom(db, u"5"_s, u"501"_s, 4);
     });
-    m_form = m_fx->form.get();
-}
-
-void TestCountPerson::cleanup() {
-    m_fx.reset();
 }
 
 void TestCountPerson::listLayout() {
@@ -183,11 +173,11 @@ void TestCountPerson::bedCounts() {
 void TestCountPerson::failedCountLeavesListEmpty() {
     setText(*m_form, Id::Building, u"1"_s);
     setText(*m_form, Id::BedBuilding, u"1"_s);
-    m_fx->conn.failRow(1);
+    connection().failRow(1);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::CountResidents);
     click(*m_form, Id::CountBeds);
-    m_fx->conn.failRow(0);
+    connection().failRow(0);
     QCOMPARE(answerer.texts(), QStringList({injectedFailureText(), injectedFailureText()}));
     QCOMPARE(rowCount(*m_form, Residents), 0);
     QCOMPARE(rowCount(*m_form, Beds), 0);

@@ -4,8 +4,6 @@
 #include "tests/forms/FormKit.h"
 #include "ui/common/ResultList.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CCountShui::Id;
@@ -83,11 +81,10 @@ bool nestedInRange(const zorv::DateText::Parts& s, const zorv::DateText::Parts& 
 } // namespace
 
 // The form writes nothing, so it has no failure cases of writes: a plain suite on the kit.
-class TestCountShui : public QObject {
+class TestCountShui : public FormSuiteBase {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void ranges_data();
     void ranges();
@@ -105,17 +102,11 @@ private:
     zorv::UsageChart* chart() { return m_form->findChild<zorv::UsageChart*>(QString::fromUtf16(Id::Chart)); }
     QStringList headers();
 
-    std::unique_ptr<Fixture<zorv::CCountShui>> m_fx;
     zorv::CCountShui* m_form = nullptr;
 };
 
 void TestCountShui::init() {
-    m_fx = std::make_unique<Fixture<zorv::CCountShui>>(seed);
-    m_form = m_fx->form.get();
-}
-
-void TestCountShui::cleanup() {
-    m_fx.reset();
+    m_form = &open<zorv::CCountShui>(seed);
 }
 
 void TestCountShui::count(const QString& room, const QDate& start, const QDate& end, const char16_t* button) {
@@ -193,8 +184,8 @@ void TestCountShui::malformedDates() {
     QFETCH(zorv::Value, dateText);
     QFETCH(bool, counted);
 
-    addBill(m_fx->conn, u"108"_s, dateText, 1000, 1000);
-    addExcess(m_fx->conn, u"108"_s, dateText, 300, 300);
+    addBill(connection(), u"108"_s, dateText, 1000, 1000);
+    addExcess(connection(), u"108"_s, dateText, 300, 300);
     MessageBoxAnswerer answerer;
     count(u"108"_s, date("2005-12-20"), date("2006-01-10"), Id::Water);
     QCOMPARE(listRow(*m_form, Result, 0).mid(4),
@@ -212,7 +203,7 @@ void TestCountShui::sameAsTheNestedWalk() {
         bills.append({QString::fromUtf16(bill.date), bill.water});
     for (const QString& text : odd) {
         use *= 2;
-        addBill(m_fx->conn, u"108"_s, text, 1000 * use, 0);
+        addBill(connection(), u"108"_s, text, 1000 * use, 0);
         bills.append({text, 1000 * use});
     }
     const char* ends[] = {"2005-01-01", "2005-12-19", "2005-12-20", "2005-12-31", "2006-01-01",

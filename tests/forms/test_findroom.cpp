@@ -1,8 +1,6 @@
 #include "forms/queries/CFindRoomDlg.h"
 #include "tests/forms/QueryKit.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CFindRoomDlg::Id;
@@ -19,7 +17,6 @@ class TestFindRoom : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void listLayout();
     void actions_data();
@@ -30,16 +27,14 @@ private Q_SLOTS:
     void failedReadLeavesListEmpty();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override { return {}; }
 
-    std::unique_ptr<Fixture<zorv::CFindRoomDlg>> m_fx;
     zorv::CFindRoomDlg* m_form = nullptr;
 };
 
 // Building 1: 101 full (2 of 2), 102 half (1 of 2), 103 empty. Building 2: 305 empty.
 void TestFindRoom::init() {
-    m_fx = std::make_unique<Fixture<zorv::CFindRoomDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CFindRoomDlg>([](zorv::Connection& db) {
         addRoom(db, u"1"_s, u"101"_s, 2, 2);
         addRoom(db, u"1"_s, u"102"_s, 2, 1);
         addRoom(db, u"1"_s, u"103"_s, 2);
@@ -50,11 +45,6 @@ void TestFindRoom::init() {
         addResident(db, {u"2004003"_s, u"张三"_s, u"1"_s, u"102"_s, u"1"_s});
         addResident(db, {u"2004004"_s, u"D'Arcy"_s, u"O'Neil"_s, u"1"_s, u"1"_s});
     });
-    m_form = m_fx->form.get();
-}
-
-void TestFindRoom::cleanup() {
-    m_fx.reset();
 }
 
 void TestFindRoom::listLayout() {
@@ -181,10 +171,10 @@ void TestFindRoom::buildingFieldHasNoLimit() {
 
 void TestFindRoom::failedReadLeavesListEmpty() {
     setText(*m_form, Id::FreeBuilding, u"1"_s);
-    m_fx->conn.failRow(2);
+    connection().failRow(2);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::FindFree);
-    m_fx->conn.failRow(0);
+    connection().failRow(0);
     QCOMPARE(answerer.texts(), QStringList{injectedFailureText()});
     QCOMPARE(rowCount(*m_form, Rooms), 0);
 }

@@ -3,8 +3,6 @@
 #include "tests/forms/FormKit.h"
 #include "tests/forms/ResidenceSeed.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CQianDelDlg::Id;
@@ -28,7 +26,6 @@ class TestQianDel : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void deletes_data();
     void deletes();
@@ -36,31 +33,24 @@ private Q_SLOTS:
     void keepRecordAcceptedAgainAfterDelete();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     QStringList names();
 
-    std::unique_ptr<Fixture<zorv::CQianDelDlg>> m_fx;
     zorv::CQianDelDlg* m_form = nullptr;
 };
 
 void TestQianDel::init() {
-    m_fx = std::make_unique<Fixture<zorv::CQianDelDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CQianDelDlg>([](zorv::Connection& db) {
         addCheckedOut(db, u"2004001"_s, u"张三"_s, u"2004"_s);
         addCheckedOut(db, u"2004001"_s, u"张三丰"_s, u"2004"_s);
         addCheckedOut(db, u"2004002"_s, u"李四"_s, u"2004"_s);
         addCheckedOut(db, u"2005001"_s, u"王五"_s, u"2005"_s);
         addCheckedOut(db, u"2005'02"_s, u"D'Arcy"_s, u"2005'"_s);
     });
-    m_form = m_fx->form.get();
-}
-
-void TestQianDel::cleanup() {
-    m_fx.reset();
 }
 
 QStringList TestQianDel::names() {
-    return m_fx->db.column(u"select 姓名 from StudentQian order by 学号, 姓名"_s);
+    return database().column(u"select 姓名 from StudentQian order by 学号, 姓名"_s);
 }
 
 void TestQianDel::deletes_data() {
@@ -121,16 +111,16 @@ void TestQianDel::keysDoNothing() {
     press(*m_form, Id::Year, Qt::Key_Escape);
     QVERIFY(m_form->isVisible());
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(m_fx->db.count(u"StudentQian"_s), 5);
+    QCOMPARE(database().count(u"StudentQian"_s), 5);
     click(*m_form, Id::Close);
     QVERIFY(!m_form->isVisible());
 }
 
 // A kept record blocks a second keep-record check-out until it is deleted here.
 void TestQianDel::keepRecordAcceptedAgainAfterDelete() {
-    addRoom(m_fx->conn, u"1"_s, u"108"_s, 2, 1);
-    addResident(m_fx->conn, u"2004002"_s, u"李四"_s, u"1"_s, u"108"_s, u"1"_s);
-    zorv::CQianRoomDlg checkOut(m_fx->conn);
+    addRoom(connection(), u"1"_s, u"108"_s, 2, 1);
+    addResident(connection(), u"2004002"_s, u"李四"_s, u"1"_s, u"108"_s, u"1"_s);
+    zorv::CQianRoomDlg checkOut(connection());
     checkOut.show();
     QVERIFY(QTest::qWaitForWindowExposed(&checkOut));
     using CheckOutId = zorv::CQianRoomDlg::Id;
@@ -147,8 +137,8 @@ void TestQianDel::keepRecordAcceptedAgainAfterDelete() {
     QCOMPARE(answerer.texts().last(), Done);
     click(checkOut, CheckOutId::KeepRecord);
     QCOMPARE(answerer.texts().last(), u"已经成功迁出！"_s);
-    QCOMPARE(dbValue(m_fx->conn, u"StudentQian"_s, {{u"学号"_s, u"2004002"_s}}, u"迁出原因"_s), u"退学"_s);
-    QCOMPARE(m_fx->db.count(u"StudentInfo"_s), 0);
+    QCOMPARE(dbValue(connection(), u"StudentQian"_s, {{u"学号"_s, u"2004002"_s}}, u"迁出原因"_s), u"退学"_s);
+    QCOMPARE(database().count(u"StudentInfo"_s), 0);
 }
 
 QList<FailureCase> TestQianDel::failureCases() {

@@ -3,8 +3,6 @@
 
 #include <QTableView>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CQianRenDlg::Id;
@@ -28,11 +26,10 @@ void addCheckedOut(zorv::Connection& db, const QString& studentNo, const QString
 
 // Checked out of building 1: 张三 (1/108 bed 1, 信息学院) and 李四 (1/109 bed 2, 外语学院);
 // of building 2: 王五 (2/108 bed 1, 信息学院); of O'Neil: D'Arcy.
-class TestQianRen : public QObject {
+class TestQianRen : public FormSuiteBase {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void queries_data();
     void queries();
@@ -45,22 +42,16 @@ private Q_SLOTS:
 private:
     QStringList listedNames();
 
-    std::unique_ptr<Fixture<zorv::CQianRenDlg>> m_fx;
     zorv::CQianRenDlg* m_form = nullptr;
 };
 
 void TestQianRen::init() {
-    m_fx = std::make_unique<Fixture<zorv::CQianRenDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CQianRenDlg>([](zorv::Connection& db) {
         addCheckedOut(db, u"2004001"_s, u"张三"_s, u"信息学院"_s, u"1"_s, u"108"_s, u"1"_s);
         addCheckedOut(db, u"2004002"_s, u"李四"_s, u"外语学院"_s, u"1"_s, u"109"_s, u"2"_s);
         addCheckedOut(db, u"2004003"_s, u"王五"_s, u"信息学院"_s, u"2"_s, u"108"_s, u"1"_s);
         addCheckedOut(db, u"2004'04"_s, u"D'Arcy"_s, u"信息学院"_s, u"O'Neil"_s, u"1' OR '1'='1"_s, u"1"_s);
     });
-    m_form = m_fx->form.get();
-}
-
-void TestQianRen::cleanup() {
-    m_fx.reset();
 }
 
 QStringList TestQianRen::listedNames() {

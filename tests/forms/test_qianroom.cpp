@@ -2,8 +2,6 @@
 #include "tests/forms/FormKit.h"
 #include "tests/forms/ResidenceSeed.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CQianRoomDlg::Id;
@@ -43,7 +41,6 @@ class TestQianRoom : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void checks_data();
     void checks();
@@ -60,7 +57,6 @@ private Q_SLOTS:
     void keysDoNothing();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     // Fills the form and clicks the button; Yes/No questions are answered Yes unless queued.
     void checkOut(const QString& studentNo, const QString& name, const char16_t* button);
@@ -68,13 +64,12 @@ private:
     // Rows of FeeList, ExcessList and RepairPub of a room of building 1.
     QList<qint64> roomRecords(const QString& room);
 
-    std::unique_ptr<Fixture<zorv::CQianRoomDlg>> m_fx;
     zorv::CQianRoomDlg* m_form = nullptr;
     FailingConnection* m_conn = nullptr;
 };
 
 void TestQianRoom::init() {
-    m_fx = std::make_unique<Fixture<zorv::CQianRoomDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CQianRoomDlg>([](zorv::Connection& db) {
         addRoom(db, u"1"_s, u"108"_s, 2, 2);
         addResident(db, u"2004001"_s, u"张三"_s, u"1"_s, u"108"_s, u"1"_s);
         addResident(db, u"2004002"_s, u"李四"_s, u"1"_s, u"108"_s, u"2"_s);
@@ -93,14 +88,9 @@ void TestQianRoom::init() {
         db.insert(u"RepairPri"_s, {u"学号"_s, u"姓名"_s, u"维修日期"_s}, {u"2004004"_s, u"赵六"_s, u"2005-02-02"_s});
         addHistory(db, u"2004004"_s, u"赵六"_s);
     });
-    m_form = m_fx->form.get();
-    m_conn = &m_fx->conn;
+    m_conn = &connection();
     setDate(*m_form, Id::Date, QDate(2006, 7, 1));
     setText(*m_form, Id::Reason, u"毕业"_s);
-}
-
-void TestQianRoom::cleanup() {
-    m_fx.reset();
 }
 
 void TestQianRoom::checkOut(const QString& studentNo, const QString& name, const char16_t* button) {
@@ -117,7 +107,7 @@ QList<qint64> TestQianRoom::roomRecords(const QString& room) {
     QList<qint64> rows;
     for (const QString& table : {u"FeeList"_s, u"ExcessList"_s, u"RepairPub"_s})
         rows.append(
-            m_fx->db.column(u"select count(*) from %1 where 房间号码='%2'"_s.arg(table, room)).first().toLongLong());
+            database().column(u"select count(*) from %1 where 房间号码='%2'"_s.arg(table, room)).first().toLongLong());
     return rows;
 }
 
@@ -202,7 +192,7 @@ void TestQianRoom::questions() {
         return;
     }
     QCOMPARE(answerer.records().last().icon, QMessageBox::Warning);
-    QCOMPARE(m_fx->db.column(u"select 学号 from RepairPri"_s), QStringList{u"2004004"_s});
+    QCOMPARE(database().column(u"select 学号 from RepairPri"_s), QStringList{u"2004004"_s});
     QCOMPARE(dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}}), zorv::Row());
 }
 
@@ -216,10 +206,10 @@ void TestQianRoom::oneOfTwoResidents() {
     QCOMPARE(roomRecords(u"108"_s), QList<qint64>({1, 1, 1}));
     QCOMPARE(dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004002"_s}}), zorv::Row());
     // Only his own history goes.
-    QCOMPARE(m_fx->db.column(u"select 学号 from ExchangeRoom order by 学号"_s),
+    QCOMPARE(database().column(u"select 学号 from ExchangeRoom order by 学号"_s),
              QStringList({u"2004001"_s, u"2004004"_s}));
-    QCOMPARE(m_fx->db.column(u"select 学号 from WeiJi order by 学号"_s), QStringList({u"2004001"_s, u"2004004"_s}));
-    QCOMPARE(m_fx->db.count(u"RepairPri"_s), 2);
+    QCOMPARE(database().column(u"select 学号 from WeiJi order by 学号"_s), QStringList({u"2004001"_s, u"2004004"_s}));
+    QCOMPARE(database().count(u"RepairPri"_s), 2);
 
     const zorv::Row kept = dbRow(*m_conn, u"StudentQian"_s, {{u"学号"_s, u"2004002"_s}});
     const QList<std::pair<QString, QString>> expected{
@@ -264,7 +254,7 @@ void TestQianRoom::lastResident() {
     QCOMPARE(counts(room), QStringList({u"0"_s, capacity}));
     QCOMPARE(roomRecords(room), recordsLeft);
     QCOMPARE(dbValue(*m_conn, u"RoomClear"_s, roomKey(u"1"_s, room), u"是否入住"_s), flag);
-    QCOMPARE(m_fx->db.count(u"StudentQian"_s), 0);
+    QCOMPARE(database().count(u"StudentQian"_s), 0);
 }
 
 void TestQianRoom::keptRecordOnlyOnce() {
@@ -288,7 +278,7 @@ void TestQianRoom::keptRecordOnlyOnce() {
     answerer.clear();
     checkOut(u"2004003"_s, u"王五"_s, Id::DeleteRecord);
     QCOMPARE(answerer.texts(), QStringList{Deleted});
-    QCOMPARE(m_fx->db.count(u"StudentQian"_s), 1);
+    QCOMPARE(database().count(u"StudentQian"_s), 1);
     QCOMPARE(dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004003"_s}}), zorv::Row());
 }
 
@@ -301,7 +291,7 @@ void TestQianRoom::severalCheckOutsOfOneNumber() {
     setDate(*m_form, Id::Date, QDate(2007, 7, 1));
     checkOut(u"2004003"_s, u"王五一"_s, Id::KeepRecord);
     QCOMPARE(answerer.texts(), QStringList({Kept, Kept}));
-    QCOMPARE(m_fx->db.column(u"select 迁出日期 from StudentQian where 学号='2004003' order by 迁出日期"_s),
+    QCOMPARE(database().column(u"select 迁出日期 from StudentQian where 学号='2004003' order by 迁出日期"_s),
              QStringList({u"2006-07-01"_s, u"2007-07-01"_s}));
 }
 
@@ -316,7 +306,7 @@ void TestQianRoom::hostileTextIsPlainValues() {
              u"'); drop table StudentInfo; --"_s);
     QCOMPARE(dbValue(*m_conn, u"NumRoom"_s, roomKey(u"O'Neil"_s, u"1' OR '1'='1"_s), u"入住人数"_s), u"0"_s);
     // Nobody else left, no other room's records went.
-    QCOMPARE(m_fx->db.count(u"StudentInfo"_s), 4);
+    QCOMPARE(database().count(u"StudentInfo"_s), 4);
     QCOMPARE(roomRecords(u"108"_s), QList<qint64>({1, 1, 1}));
 }
 
@@ -327,7 +317,7 @@ void TestQianRoom::keysDoNothing() {
     press(*m_form, Id::Reason, Qt::Key_Escape);
     QVERIFY(m_form->isVisible());
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(m_fx->db.count(u"StudentInfo"_s), 4);
+    QCOMPARE(database().count(u"StudentInfo"_s), 4);
     click(*m_form, Id::Close);
     QVERIFY(!m_form->isVisible());
 }

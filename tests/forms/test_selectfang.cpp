@@ -1,8 +1,6 @@
 #include "forms/queries/CSelectFangDlg.h"
 #include "tests/forms/QueryKit.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CSelectFangDlg::Id;
@@ -19,7 +17,6 @@ class TestSelectFang : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void startsWithoutCountConditions();
     void listLayout();
@@ -31,17 +28,15 @@ private Q_SLOTS:
     void failedReadLeavesListEmpty();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override { return {}; }
 
-    std::unique_ptr<Fixture<zorv::CSelectFangDlg>> m_fx;
     zorv::CSelectFangDlg* m_form = nullptr;
 };
 
 // Building 1: 101 empty (4 beds), 102 half (2 of 4), 103 full (4 of 4, for 女),
 // 104 without its SetRoom row. Building 2: 101 empty. Building "1' OR '1'='1": 101.
 void TestSelectFang::init() {
-    m_fx = std::make_unique<Fixture<zorv::CSelectFangDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CSelectFangDlg>([](zorv::Connection& db) {
         addRoom(db, u"1"_s, u"101"_s, 4);
         addRoom(db, u"1"_s, u"102"_s, 4, 2);
         addRoom(db, u"1"_s, u"103"_s, 4, 4);
@@ -52,11 +47,6 @@ void TestSelectFang::init() {
         addRoom(db, u"2"_s, u"101"_s, 4);
         addRoom(db, u"1' OR '1'='1"_s, u"101"_s, 2);
     });
-    m_form = m_fx->form.get();
-}
-
-void TestSelectFang::cleanup() {
-    m_fx.reset();
 }
 
 void TestSelectFang::startsWithoutCountConditions() {
@@ -168,10 +158,10 @@ void TestSelectFang::refusals() {
 
 void TestSelectFang::failedReadLeavesListEmpty() {
     setText(*m_form, Id::Building, u"1"_s);
-    m_fx->conn.failRow(2);
+    connection().failRow(2);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Query);
-    m_fx->conn.failRow(0);
+    connection().failRow(0);
     QCOMPARE(answerer.texts(), QStringList{injectedFailureText()});
     QCOMPARE(rowCount(*m_form, List), 0);
 }

@@ -1,8 +1,6 @@
 #include "forms/queries/CSelectPersonDlg.h"
 #include "tests/forms/QueryKit.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CSelectPersonDlg::Id;
@@ -23,7 +21,6 @@ class TestSelectPerson : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void listLayout();
     void conditions_data();
@@ -36,27 +33,20 @@ private Q_SLOTS:
     void chineseTextLimit();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override { return {}; }
     void fill(const Texts& texts);
 
-    std::unique_ptr<Fixture<zorv::CSelectPersonDlg>> m_fx;
     zorv::CSelectPersonDlg* m_form = nullptr;
 };
 
 void TestSelectPerson::init() {
-    m_fx = std::make_unique<Fixture<zorv::CSelectPersonDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CSelectPersonDlg>([](zorv::Connection& db) {
         addResident(db, {u"2004001"_s, u"张三"_s, u"1"_s, u"101"_s, u"1"_s});
         addResident(db, {u"2004002"_s, u"李四"_s, u"1"_s, u"101"_s, u"2"_s, u"计02"_s});
         addResident(db, {u"2004003"_s, u"张三"_s, u"2"_s, u"201"_s, u"1"_s, u"英01"_s, u"2005"_s, u"外语学院"_s});
         addResident(db, {u"2004004"_s, u"D'Arcy"_s, u"3 "_s, u"A%"_s, u"_"_s});
         addResident(db, {u"2004005"_s, u"王五"_s, u"1"_s, u"102"_s, u"1"_s});
     });
-    m_form = m_fx->form.get();
-}
-
-void TestSelectPerson::cleanup() {
-    m_fx.reset();
 }
 
 void TestSelectPerson::fill(const Texts& texts) {
@@ -172,10 +162,10 @@ void TestSelectPerson::failedReadLeavesListEmpty_data() {
 void TestSelectPerson::failedReadLeavesListEmpty() {
     QFETCH(int, failingRow);
     setText(*m_form, Id::Building, u"1"_s);
-    m_fx->conn.failRow(failingRow);
+    connection().failRow(failingRow);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Query);
-    m_fx->conn.failRow(0);
+    connection().failRow(0);
     QCOMPARE(answerer.texts(), QStringList{injectedFailureText()});
     QCOMPARE(rowCount(*m_form, List), 0);
     QCOMPARE(text(*m_form, Id::Building), u"1"_s);

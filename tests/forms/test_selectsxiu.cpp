@@ -35,7 +35,6 @@ class TestSelectSXiu : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void controlsDoNotOverlap();
 
@@ -48,28 +47,21 @@ private Q_SLOTS:
     void deleteAsksWithoutNaming();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     // Queries the student number and name and loads the last row listed (boxes answered Yes).
     void load(const QString& studentNo, const QString& name);
-    QString item(const zorv::Row& key) { return dbValue(m_fx->conn, u"RepairPri"_s, key, u"维修物品"_s); }
+    QString item(const zorv::Row& key) { return dbValue(connection(), u"RepairPri"_s, key, u"维修物品"_s); }
 
-    std::unique_ptr<Fixture<zorv::CSelectSXiu>> m_fx;
     zorv::CSelectSXiu* m_form = nullptr;
 };
 
 void TestSelectSXiu::init() {
-    m_fx = std::make_unique<Fixture<zorv::CSelectSXiu>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CSelectSXiu>([](zorv::Connection& db) {
         addRepair(db, {u"2004001"_s, u"张三"_s, u"2005-07-03"_s, u"桌子"_s, u"2004"_s}, 30, u"是"_s);
         addRepair(db, {u"2004001"_s, u"张三"_s, u"2005-07-04"_s, u"椅子"_s, u"2004"_s}, 20, u"否"_s);
         addRepair(db, {u"2004001"_s, u"张叁"_s, u"2005-07-03"_s, u"床"_s, u"2005"_s}, 10, u"部分"_s);
         addRepair(db, {u"2004'02"_s, u"D'Arcy"_s, u"2005-01-09"_s, u"锁"_s, u"2004"_s}, 5, u"是"_s);
     });
-    m_form = m_fx->form.get();
-}
-
-void TestSelectSXiu::cleanup() {
-    m_fx.reset();
 }
 
 void TestSelectSXiu::load(const QString& studentNo, const QString& name) {
@@ -160,7 +152,7 @@ void TestSelectSXiu::change() {
     const zorv::Row loaded = key(u"2004001"_s, u"张三"_s, u"2005-07-04"_s);
     const zorv::Row saved = key(u"2004001"_s, name, zorv::DateText::fromDate(date));
     QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(m_fx->db.count(u"RepairPri"_s), 4);
+    QCOMPARE(database().count(u"RepairPri"_s), 4);
     QCOMPARE(item(key(u"2004001"_s, u"张三"_s, u"2005-07-03"_s)), u"桌子"_s);
     if (!message.isEmpty()) {
         QCOMPARE(item(loaded), u"椅子"_s);
@@ -178,8 +170,7 @@ void TestSelectSXiu::nothingLostBetweenLoadAndSave() {
     click(*m_form, Id::Save);
     QCOMPARE(answerer.texts().last(), u"当数据为空的时候不可以保存！"_s);
     click(*m_form, Id::Close);
-    m_fx->form.reset();
-    const std::unique_ptr<zorv::Connection> reopened = m_fx->db.connectAgain();
+    const std::unique_ptr<zorv::Connection> reopened = closeAndReconnect();
     QCOMPARE(dbValue(*reopened, u"RepairPri"_s, key(u"2004001"_s, u"张三"_s, u"2005-07-04"_s), u"维修物品"_s),
              u"椅子"_s);
 }
@@ -190,7 +181,7 @@ void TestSelectSXiu::deleteAsksWithoutNaming() {
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Delete);
     QCOMPARE(answerer.texts(), QStringList{u"您确定要删除此条维修记录吗？"_s});
-    QCOMPARE(m_fx->db.count(u"RepairPri"_s), 3);
+    QCOMPARE(database().count(u"RepairPri"_s), 3);
     QCOMPARE(rowCount(*m_form, List), 0);
     click(*m_form, Id::Delete);
     QCOMPARE(answerer.texts().last(), u"请您选中要删除的记录，然后再操作！"_s);

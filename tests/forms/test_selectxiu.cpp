@@ -38,7 +38,6 @@ class TestSelectXiu : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void controlsDoNotOverlap();
 
@@ -59,19 +58,17 @@ private Q_SLOTS:
     void dateTextOutOfLayout();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     // Queries the building and room and loads the last row listed (boxes answered Yes).
     void load(const QString& building, const QString& room);
     QDate pickedDate() const;
-    QString item(const zorv::Row& key) { return dbValue(m_fx->conn, u"RepairPub"_s, key, u"维修物品"_s); }
+    QString item(const zorv::Row& key) { return dbValue(connection(), u"RepairPub"_s, key, u"维修物品"_s); }
 
-    std::unique_ptr<Fixture<zorv::CSelectXiuDlg>> m_fx;
     zorv::CSelectXiuDlg* m_form = nullptr;
 };
 
 void TestSelectXiu::init() {
-    m_fx = std::make_unique<Fixture<zorv::CSelectXiuDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CSelectXiuDlg>([](zorv::Connection& db) {
         addRepair(db, {u"1"_s, u"108"_s, u"2005-07-03"_s, u"门"_s, u"张三"_s}, 50, u"是"_s);
         addRepair(db, {u"1"_s, u"108"_s, u"2005-07-04"_s, u"窗"_s, u"李四"_s}, 12.5, u"否"_s);
         addRepair(db, {u"1"_s, u"109"_s, u"2005-07-03"_s, u"灯"_s, u"王五"_s}, 8, u"部分"_s);
@@ -79,11 +76,6 @@ void TestSelectXiu::init() {
         addRepair(db, {u"O'Neil"_s, u"1' OR '1'='1"_s, u"2005-01-09"_s, u"锁"_s, u"D'Arcy"_s}, 3, u"是"_s);
         addRepair(db, {u"3"_s, u"301"_s, u"05-7-3"_s, u"床"_s, u"赵六"_s}, 8, u"否"_s);
     });
-    m_form = m_fx->form.get();
-}
-
-void TestSelectXiu::cleanup() {
-    m_fx.reset();
 }
 
 void TestSelectXiu::load(const QString& building, const QString& room) {
@@ -230,21 +222,21 @@ void TestSelectXiu::change() {
     m_form->findChild<QDateEdit*>(id(Id::Date))->setDate(date);
     const QString room = text(*m_form, Id::Room);
     const QString newItem = text(*m_form, Id::Item);
-    const QStringList before = snapshot(m_fx->conn);
+    const QStringList before = snapshot(connection());
     click(*m_form, Id::Save);
 
     const zorv::Row loaded = key(u"1"_s, u"108"_s, u"2005-07-04"_s);
     if (!message.isEmpty()) {
         QCOMPARE(answerer.texts(), QStringList{message});
         QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
-        QCOMPARE(snapshot(m_fx->conn), before);
+        QCOMPARE(snapshot(connection()), before);
         QCOMPARE(text(*m_form, Id::Room), room); // kept for correcting
         QCOMPARE(rowCount(*m_form, List), 1);
         return;
     }
     const zorv::Row saved = key(u"1"_s, room, zorv::DateText::fromDate(date));
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(m_fx->db.count(u"RepairPub"_s), 6);
+    QCOMPARE(database().count(u"RepairPub"_s), 6);
     QCOMPARE(item(saved), newItem);
     QCOMPARE(item(loaded), saved == loaded ? newItem : QString());
     QCOMPARE(item(key(u"1"_s, u"108"_s, u"2005-07-03"_s)), u"门"_s);
@@ -262,7 +254,7 @@ void TestSelectXiu::change() {
                        {Id::Responsible, u"y"_s},
                        {Id::Compensation, u"是"_s}});
     click(*m_form, Id::Save);
-    QCOMPARE(m_fx->db.count(u"RepairPub"_s), 7);
+    QCOMPARE(database().count(u"RepairPub"_s), 7);
 }
 
 void TestSelectXiu::saveChecks_data() {
@@ -288,11 +280,11 @@ void TestSelectXiu::saveChecks() {
     QCOMPARE(answerer.texts().last(), Loaded);
     answerer.clear();
     setText(*m_form, field, value);
-    const QStringList before = snapshot(m_fx->conn);
+    const QStringList before = snapshot(connection());
     click(*m_form, Id::Save);
     QCOMPARE(answerer.texts(), QStringList{message});
     QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
-    QCOMPARE(snapshot(m_fx->conn), before);
+    QCOMPARE(snapshot(connection()), before);
 }
 
 // Whatever happens between loading and a successful save, the record stays stored.
@@ -317,8 +309,7 @@ void TestSelectXiu::nothingLostBetweenLoadAndSave() {
     QCOMPARE(item(loaded), u"窗"_s);
 
     // The program ends: the register still holds the record.
-    m_fx->form.reset();
-    const std::unique_ptr<zorv::Connection> reopened = m_fx->db.connectAgain();
+    const std::unique_ptr<zorv::Connection> reopened = closeAndReconnect();
     QCOMPARE(dbValue(*reopened, u"RepairPub"_s, loaded, u"维修物品"_s), u"窗"_s);
     QCOMPARE(dbValue(*reopened, u"RepairPub"_s, loaded, u"折算金额"_s), u"12.5"_s);
 }
@@ -333,8 +324,8 @@ void TestSelectXiu::saveAloneAdds() {
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Save);
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(m_fx->db.count(u"RepairPub"_s), 7);
-    QCOMPARE(dbValue(m_fx->conn, u"RepairPub"_s, key(u"5"_s, u"501"_s, u"2005-07-03"_s), u"折算金额"_s), u"0"_s);
+    QCOMPARE(database().count(u"RepairPub"_s), 7);
+    QCOMPARE(dbValue(connection(), u"RepairPub"_s, key(u"5"_s, u"501"_s, u"2005-07-03"_s), u"折算金额"_s), u"0"_s);
     QCOMPARE(listCell(*m_form, List, 0, u"责任人"_s), u"钱七"_s);
 }
 
@@ -355,7 +346,7 @@ void TestSelectXiu::deleteRecord() {
 
     QCOMPARE(answerer.texts(), QStringList{u"您确定要删除O'Neil栋1' OR '1'='1房间的维修记录信息吗？"_s});
     const bool deleted = answer == QMessageBox::Yes;
-    QCOMPARE(m_fx->db.count(u"RepairPub"_s), deleted ? 5 : 6);
+    QCOMPARE(database().count(u"RepairPub"_s), deleted ? 5 : 6);
     QCOMPARE(item(key(u"O'Neil"_s, u"1' OR '1'='1"_s, u"2005-01-09"_s)), deleted ? QString() : u"锁"_s);
     QCOMPARE(rowCount(*m_form, List), deleted ? 0 : 1);
 }
@@ -371,7 +362,7 @@ void TestSelectXiu::rowActionsNeedARow() {
     click(*m_form, Id::Delete);
     QCOMPARE(answerer.texts(), QStringList({NotFound, PickRow, PickRow}));
     QCOMPARE(answerer.records().at(1).buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(m_fx->db.count(u"RepairPub"_s), 6);
+    QCOMPARE(database().count(u"RepairPub"_s), 6);
 }
 
 // A stored date text that is not yyyy-MM-dd loads with today's date in the picker; the

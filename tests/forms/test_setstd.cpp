@@ -4,8 +4,6 @@
 
 #include <QLineEdit>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CSetStdDlg::Id;
@@ -24,7 +22,6 @@ class TestSetStd : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void rangeChecks_data();
     void rangeChecks();
@@ -36,28 +33,21 @@ private Q_SLOTS:
     void everyFieldTakesItsClick();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     void type(const QString& water, const QString& power, const QString& rent, const QString& waterStd,
               const QString& powerStd);
     // Every FeeStd row, its five columns as list text joined by '|'.
     QStringList feeRows();
 
-    std::unique_ptr<Fixture<zorv::CSetStdDlg>> m_fx;
     zorv::CSetStdDlg* m_form = nullptr;
 };
 
 void TestSetStd::init() {
-    m_fx = std::make_unique<Fixture<zorv::CSetStdDlg>>();
-    m_form = m_fx->form.get();
+    m_form = &open<zorv::CSetStdDlg>();
     // The failure cases that change a stored row find it stored before the tables are taken.
     if (QByteArray(QTest::currentTestFunction()) == "failureLeavesTablesAsBefore" &&
         QByteArray(QTest::currentDataTag()).endsWith("changed"))
-        m_fx->conn.insert(u"FeeStd"_s, Columns, {1.0, 1.0, 100.0, 5.0, 5.0});
-}
-
-void TestSetStd::cleanup() {
-    m_fx.reset();
+        connection().insert(u"FeeStd"_s, Columns, {1.0, 1.0, 100.0, 5.0, 5.0});
 }
 
 void TestSetStd::type(const QString& water, const QString& power, const QString& rent, const QString& waterStd,
@@ -71,7 +61,7 @@ void TestSetStd::type(const QString& water, const QString& power, const QString&
 
 QStringList TestSetStd::feeRows() {
     QStringList rows;
-    for (zorv::Recordset rs(m_fx->conn, zorv::Query::table(u"FeeStd"_s)); !rs.eof(); rs.moveNext()) {
+    for (zorv::Recordset rs(connection(), zorv::Query::table(u"FeeStd"_s)); !rs.eof(); rs.moveNext()) {
         QStringList cells;
         for (const QString& column : Columns)
             cells.append(rs.collect(column).toText());
@@ -198,7 +188,7 @@ void TestSetStd::confirmations() {
         QList<zorv::Value> values;
         for (const QString& cell : before.split(u'|'))
             values.append(cell.toDouble());
-        m_fx->conn.insert(u"FeeStd"_s, Columns, values);
+        connection().insert(u"FeeStd"_s, Columns, values);
     }
     type(u"2.5"_s, u"0.6"_s, u"800"_s, u"8"_s, u"50"_s);
     MessageBoxAnswerer answerer;
@@ -252,8 +242,8 @@ void TestSetStd::bothGroupsShareOneRow() {
 }
 
 void TestSetStd::onlyTheFirstRowChanges() {
-    m_fx->conn.insert(u"FeeStd"_s, Columns, {1.0, 1.0, 100.0, 5.0, 5.0});
-    m_fx->conn.insert(u"FeeStd"_s, Columns, {9.0, 9.0, 900.0, 9.0, 9.0});
+    connection().insert(u"FeeStd"_s, Columns, {1.0, 1.0, 100.0, 5.0, 5.0});
+    connection().insert(u"FeeStd"_s, Columns, {9.0, 9.0, 900.0, 9.0, 9.0});
     type(u"2.5"_s, u"0.6"_s, u"800"_s, u"8"_s, u"50"_s);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::SavePrices);

@@ -2,8 +2,6 @@
 #include "forms/fees/CShuiDlg.h"
 #include "tests/forms/FormKit.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CShuiDlg::Id;
@@ -34,7 +32,6 @@ class TestShui : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void checks_data();
     void checks();
@@ -52,28 +49,21 @@ private Q_SLOTS:
     void apostrophesAreText();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     // Types a reading of room 1/108 (or another) and clicks 提交结算.
     void bill(const QString& water, const QString& power, const QDate& date = Day, const QString& room = u"108"_s);
     zorv::Row feeRow(const QDate& date = Day, const QString& room = u"108"_s);
     zorv::Row excessRow(const QDate& date = Day);
 
-    std::unique_ptr<Fixture<zorv::CShuiDlg>> m_fx;
     zorv::CShuiDlg* m_form = nullptr;
     FailingConnection* m_conn = nullptr;
     TestDatabase* m_db = nullptr;
 };
 
 void TestShui::init() {
-    m_fx = std::make_unique<Fixture<zorv::CShuiDlg>>(seed);
-    m_form = m_fx->form.get();
-    m_conn = &m_fx->conn;
-    m_db = &m_fx->db;
-}
-
-void TestShui::cleanup() {
-    m_fx.reset();
+    m_form = &open<zorv::CShuiDlg>(seed);
+    m_conn = &connection();
+    m_db = &database();
 }
 
 void TestShui::bill(const QString& water, const QString& power, const QDate& date, const QString& room) {

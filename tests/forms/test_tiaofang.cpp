@@ -1,8 +1,6 @@
 #include "forms/residence/CTiaoFangDlg.h"
 #include "tests/forms/FormKit.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CTiaoFangDlg::Id;
@@ -26,11 +24,10 @@ void addMove(zorv::Connection& db, const QString& studentNo, const QString& name
 
 // 张三 moved twice (out of building 1, then out of 2), 李四 once out of building 1, and
 // D'Arcy out of O'Neil. The form only reads, so there is no write to fail.
-class TestTiaoFang : public QObject {
+class TestTiaoFang : public FormSuiteBase {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void queries_data();
     void queries();
@@ -41,22 +38,16 @@ private Q_SLOTS:
 private:
     QStringList listed(const QString& column);
 
-    std::unique_ptr<Fixture<zorv::CTiaoFangDlg>> m_fx;
     zorv::CTiaoFangDlg* m_form = nullptr;
 };
 
 void TestTiaoFang::init() {
-    m_fx = std::make_unique<Fixture<zorv::CTiaoFangDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CTiaoFangDlg>([](zorv::Connection& db) {
         addMove(db, u"2004001"_s, u"张三"_s, u"2005-09-01"_s, u"1"_s, u"2"_s);
         addMove(db, u"2004001"_s, u"张三"_s, u"2005-10-01"_s, u"2"_s, u"3"_s);
         addMove(db, u"2004002"_s, u"李四"_s, u"2005-09-01"_s, u"1"_s, u"3"_s);
         addMove(db, u"2004'03"_s, u"D'Arcy"_s, u"2005-09-01"_s, u"O'Neil"_s, u"1"_s);
     });
-    m_form = m_fx->form.get();
-}
-
-void TestTiaoFang::cleanup() {
-    m_fx.reset();
 }
 
 QStringList TestTiaoFang::listed(const QString& column) {

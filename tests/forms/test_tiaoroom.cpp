@@ -2,8 +2,6 @@
 #include "tests/forms/FormKit.h"
 #include "tests/forms/ResidenceSeed.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CTiaoRoomDlg::Id;
@@ -26,7 +24,6 @@ class TestTiaoRoom : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void checks_data();
     void checks();
@@ -39,7 +36,6 @@ private Q_SLOTS:
     void keysDoNothing();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     // Fills the form and clicks transfer; true when no box but the success message showed.
     bool transfer(const QString& studentNo, const QString& name, const QString& building, const QString& room,
@@ -47,13 +43,12 @@ private:
     // 入住人数 and 空缺人数 of a room.
     QStringList counts(const QString& building, const QString& room);
 
-    std::unique_ptr<Fixture<zorv::CTiaoRoomDlg>> m_fx;
     zorv::CTiaoRoomDlg* m_form = nullptr;
     FailingConnection* m_conn = nullptr;
 };
 
 void TestTiaoRoom::init() {
-    m_fx = std::make_unique<Fixture<zorv::CTiaoRoomDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CTiaoRoomDlg>([](zorv::Connection& db) {
         addRoom(db, u"1"_s, u"108"_s, 2, 2);
         addResident(db, u"2004001"_s, u"张三"_s, u"1"_s, u"108"_s, u"1"_s);
         addResident(db, u"2004002"_s, u"李四"_s, u"1"_s, u"108"_s, u"2"_s);
@@ -61,13 +56,8 @@ void TestTiaoRoom::init() {
         addRoom(db, u"2"_s, u"201"_s, 1);
         addRoom(db, u"1"_s, u"111"_s, 2, 3);
     });
-    m_form = m_fx->form.get();
-    m_conn = &m_fx->conn;
+    m_conn = &connection();
     setDate(*m_form, Id::Date, Day);
-}
-
-void TestTiaoRoom::cleanup() {
-    m_fx.reset();
 }
 
 bool TestTiaoRoom::transfer(const QString& studentNo, const QString& name, const QString& building, const QString& room,
@@ -209,7 +199,7 @@ void TestTiaoRoom::oncePerPickerDate() {
 
     setDate(*m_form, Id::Date, Day.addDays(1));
     QVERIFY(transfer(u"2004001"_s, u"张三"_s, u"2"_s, u"201"_s, u"1"_s, answerer));
-    QCOMPARE(m_fx->db.column(u"select 调换日期 from ExchangeRoom where 学号='2004001' order by 调换日期"_s),
+    QCOMPARE(database().column(u"select 调换日期 from ExchangeRoom where 学号='2004001' order by 调换日期"_s),
              QStringList({u"2005-09-01"_s, u"2005-09-02"_s}));
     QCOMPARE(counts(u"1"_s, u"109"_s), QStringList({u"0"_s, u"4"_s}));
     QCOMPARE(counts(u"2"_s, u"201"_s), QStringList({u"1"_s, u"0"_s}));
@@ -259,7 +249,7 @@ void TestTiaoRoom::keysDoNothing() {
     press(*m_form, Id::Bed, Qt::Key_Escape);
     QVERIFY(m_form->isVisible());
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(m_fx->db.count(u"ExchangeRoom"_s), 0);
+    QCOMPARE(database().count(u"ExchangeRoom"_s), 0);
     click(*m_form, Id::Close);
     QVERIFY(!m_form->isVisible());
 }

@@ -2,8 +2,6 @@
 #include "tests/forms/FormKit.h"
 #include "ui/common/ResultList.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CWeiJiDlg::Id;
@@ -22,7 +20,6 @@ class TestWeiJi : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void controlsDoNotOverlap();
 
@@ -34,21 +31,18 @@ private Q_SLOTS:
     void storedAsTyped();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     QStringList registerWith(const Texts& texts, const QDate& date = QDate(2006, 3, 7));
 
-    std::unique_ptr<Fixture<zorv::CWeiJiDlg>> m_fx;
     zorv::CWeiJiDlg* m_form = nullptr;
 };
 
 void TestWeiJi::init() {
-    m_fx = std::make_unique<Fixture<zorv::CWeiJiDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CWeiJiDlg>([](zorv::Connection& db) {
         for (const QString& no : {u"2004001"_s, u"2004'02"_s})
             db.insert(u"StudentInfo"_s, {u"学号"_s, u"姓名"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s},
                       {no, u"张三"_s, u"1"_s, u"108"_s, no.right(1)});
     });
-    m_form = m_fx->form.get();
     setTexts(*m_form, {{Id::StudentNo, u"2004001"_s},
                        {Id::Name, u"张三"_s},
                        {Id::College, u"信息学院"_s},
@@ -59,10 +53,6 @@ void TestWeiJi::init() {
                        {Id::Reason, u"晚归"_s},
                        {Id::Processed, u"否"_s},
                        {Id::Result, u"待定"_s}});
-}
-
-void TestWeiJi::cleanup() {
-    m_fx.reset();
 }
 
 QStringList TestWeiJi::registerWith(const Texts& texts, const QDate& date) {
@@ -114,7 +104,7 @@ void TestWeiJi::checks() {
 
     const QStringList shown = registerWith(texts);
     QCOMPARE(shown, QStringList{message});
-    QCOMPARE(m_fx->db.count(u"WeiJi"_s), 0);
+    QCOMPARE(database().count(u"WeiJi"_s), 0);
     QCOMPARE(rowCount(*m_form, List), 0);
 }
 
@@ -140,9 +130,9 @@ void TestWeiJi::secondRegistration() {
     QCOMPARE(registerWith({}), QStringList());
     QCOMPARE(registerWith(texts, date), message.isEmpty() ? QStringList() : QStringList{message});
     const int stored = message.isEmpty() ? 2 : 1;
-    QCOMPARE(m_fx->db.count(u"WeiJi"_s), stored);
+    QCOMPARE(database().count(u"WeiJi"_s), stored);
     QCOMPARE(rowCount(*m_form, List), stored);
-    QCOMPARE(dbValue(m_fx->conn, u"WeiJi"_s,
+    QCOMPARE(dbValue(connection(), u"WeiJi"_s,
                      {{u"学号"_s, u"2004001"_s}, {u"姓名"_s, u"张三"_s}, {u"日期"_s, u"2006-03-07"_s}}, u"违纪原因"_s),
              u"晚归"_s);
 }
@@ -159,7 +149,7 @@ void TestWeiJi::storedAsTyped() {
                              u"108"_s,      u"1"_s,      u"'; drop table WeiJi; --"_s,
                              u"处理中"_s,   u"待定"_s};
     const zorv::Row stored =
-        dbRow(m_fx->conn, u"WeiJi"_s, {{u"学号"_s, row[0]}, {u"姓名"_s, row[1]}, {u"日期"_s, row[2]}});
+        dbRow(connection(), u"WeiJi"_s, {{u"学号"_s, row[0]}, {u"姓名"_s, row[1]}, {u"日期"_s, row[2]}});
     QStringList cells;
     for (const auto& [column, value] : stored)
         cells.append(value.toText());

@@ -36,7 +36,6 @@ class TestWeiJiC : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void controlsDoNotOverlap();
 
@@ -51,28 +50,21 @@ private Q_SLOTS:
     void deleteRecord();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     // Finds the student's violations and loads the last one listed (boxes answered Yes).
     void load(const QString& studentNo);
-    QString processed(const zorv::Row& key) { return dbValue(m_fx->conn, u"WeiJi"_s, key, u"是否处理"_s); }
+    QString processed(const zorv::Row& key) { return dbValue(connection(), u"WeiJi"_s, key, u"是否处理"_s); }
 
-    std::unique_ptr<Fixture<zorv::CWeiJiCDlg>> m_fx;
     zorv::CWeiJiCDlg* m_form = nullptr;
 };
 
 void TestWeiJiC::init() {
-    m_fx = std::make_unique<Fixture<zorv::CWeiJiCDlg>>([](zorv::Connection& db) {
+    m_form = &open<zorv::CWeiJiCDlg>([](zorv::Connection& db) {
         addViolation(db, {u"2004001"_s, u"张三"_s, u"2006-03-07"_s, u"1"_s, u"信息学院"_s, u"否"_s});
         addViolation(db, {u"2004001"_s, u"张三"_s, u"2006-03-08"_s, u"1"_s, u"信息学院"_s, u"是"_s});
         addViolation(db, {u"2004002"_s, u"李四"_s, u"2006-03-07"_s, u"2"_s, u"信息学院"_s, u"否"_s});
         addViolation(db, {u"2004'03"_s, u"D'Arcy"_s, u"2006-03-07"_s, u"O'Neil"_s, u"外语学院"_s, u"否"_s});
     });
-    m_form = m_fx->form.get();
-}
-
-void TestWeiJiC::cleanup() {
-    m_fx.reset();
 }
 
 void TestWeiJiC::load(const QString& studentNo) {
@@ -137,9 +129,9 @@ void TestWeiJiC::markDealtWith() {
     click(*m_form, Id::Save);
     QCOMPARE(answerer.texts().size(), 2);
     const zorv::Row record = key(u"2004002"_s, u"李四"_s, u"2006-03-07"_s);
-    QCOMPARE(m_fx->db.count(u"WeiJi"_s), 4);
+    QCOMPARE(database().count(u"WeiJi"_s), 4);
     QCOMPARE(processed(record), u"是"_s);
-    QCOMPARE(dbValue(m_fx->conn, u"WeiJi"_s, record, u"处理结果"_s), u"警告"_s);
+    QCOMPARE(dbValue(connection(), u"WeiJi"_s, record, u"处理结果"_s), u"警告"_s);
     QCOMPARE(listCell(*m_form, List, 0, u"是否处理"_s), u"是"_s);
     QCOMPARE(text(*m_form, Id::StudentNo), QString());
     QCOMPARE(text(*m_form, Id::Processed), QString());
@@ -165,11 +157,11 @@ void TestWeiJiC::saveChecks() {
     answerer.clear();
     for (const auto& [id, value] : texts)
         setText(*m_form, id, value);
-    const QStringList before = snapshot(m_fx->conn);
+    const QStringList before = snapshot(connection());
     click(*m_form, Id::Save);
     QCOMPARE(answerer.texts(), QStringList{message});
     QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
-    QCOMPARE(snapshot(m_fx->conn), before);
+    QCOMPARE(snapshot(connection()), before);
 }
 
 void TestWeiJiC::saveCollidingIsRefused() {
@@ -177,10 +169,10 @@ void TestWeiJiC::saveCollidingIsRefused() {
     load(u"2004001"_s); // the record of 2006-03-08
     answerer.clear();
     m_form->findChild<QDateEdit*>(id(Id::Date))->setDate(QDate(2006, 3, 7));
-    const QStringList before = snapshot(m_fx->conn);
+    const QStringList before = snapshot(connection());
     click(*m_form, Id::Save);
     QCOMPARE(answerer.texts(), QStringList{u"您保存的修改记录重复，请正确修改！"_s});
-    QCOMPARE(snapshot(m_fx->conn), before);
+    QCOMPARE(snapshot(connection()), before);
     QCOMPARE(text(*m_form, Id::StudentNo), u"2004001"_s);
     // Moved to a free day, it is saved and the old day's record is gone.
     m_form->findChild<QDateEdit*>(id(Id::Date))->setDate(QDate(2006, 3, 9));
@@ -197,8 +189,7 @@ void TestWeiJiC::nothingLostBetweenLoadAndSave() {
     click(*m_form, Id::Query); // another action between the two steps
     click(*m_form, Id::Close);
     QVERIFY(!m_form->isVisible());
-    m_fx->form.reset();
-    const std::unique_ptr<zorv::Connection> reopened = m_fx->db.connectAgain();
+    const std::unique_ptr<zorv::Connection> reopened = closeAndReconnect();
     QCOMPARE(dbValue(*reopened, u"WeiJi"_s, key(u"2004002"_s, u"李四"_s, u"2006-03-07"_s), u"违纪原因"_s), u"晚归"_s);
 }
 
@@ -220,7 +211,7 @@ void TestWeiJiC::deleteRecord() {
     QCOMPARE(answerer.texts(), QStringList{u"您确定要删除此条维修记录吗？"_s});
     const bool deleted = answer == QMessageBox::Yes;
     QCOMPARE(processed(key(u"2004'03"_s, u"D'Arcy"_s, u"2006-03-07"_s)), deleted ? QString() : u"否"_s);
-    QCOMPARE(m_fx->db.count(u"WeiJi"_s), deleted ? 3 : 4);
+    QCOMPARE(database().count(u"WeiJi"_s), deleted ? 3 : 4);
     QCOMPARE(rowCount(*m_form, List), deleted ? 0 : 1);
     if (deleted) {
         click(*m_form, Id::Delete);

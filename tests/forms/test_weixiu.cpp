@@ -2,8 +2,6 @@
 #include "tests/forms/FormKit.h"
 #include "ui/common/ResultList.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using namespace formtest;
 using Id = zorv::CWeixiuDlg::Id;
@@ -22,7 +20,6 @@ class TestWeixiu : public FormSuite {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void controlsDoNotOverlap();
 
@@ -35,18 +32,15 @@ private Q_SLOTS:
     void storedAsTyped();
 
 private:
-    FailingConnection& connection() override { return m_fx->conn; }
     QList<FailureCase> failureCases() override;
     // Sets the texts and the date, registers, and returns the boxes it showed.
     QStringList registerWith(const QString& button, const Texts& texts, const QDate& date = QDate(2005, 7, 3));
 
-    std::unique_ptr<Fixture<zorv::CWeixiuDlg>> m_fx;
     zorv::CWeixiuDlg* m_form = nullptr;
 };
 
 void TestWeixiu::init() {
-    m_fx = std::make_unique<Fixture<zorv::CWeixiuDlg>>();
-    m_form = m_fx->form.get();
+    m_form = &open<zorv::CWeixiuDlg>();
     setTexts(*m_form, {{Id::Building, u"1"_s},
                        {Id::Room, u"108"_s},
                        {Id::PublicItem, u"门"_s},
@@ -59,10 +53,6 @@ void TestWeixiu::init() {
                        {Id::Year, u"2004"_s},
                        {Id::PrivateAmount, u"30"_s},
                        {Id::PrivateCompensation, u"否"_s}});
-}
-
-void TestWeixiu::cleanup() {
-    m_fx.reset();
 }
 
 QStringList TestWeixiu::registerWith(const QString& button, const Texts& texts, const QDate& date) {
@@ -141,7 +131,7 @@ void TestWeixiu::checks() {
     QFETCH(QString, message);
 
     const QStringList shown = registerWith(button, texts);
-    const int stored = int(m_fx->db.count(u"RepairPub"_s) + m_fx->db.count(u"RepairPri"_s));
+    const int stored = int(database().count(u"RepairPub"_s) + database().count(u"RepairPri"_s));
     const int listed = rowCount(*m_form, id(Id::PublicList)) + rowCount(*m_form, id(Id::PrivateList));
     QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(stored, message.isEmpty() ? 1 : 0);
@@ -182,11 +172,11 @@ void TestWeixiu::oncePerDay() {
     QCOMPARE(registerWith(button, texts, date), message.isEmpty() ? QStringList() : QStringList{message});
 
     const int stored = message.isEmpty() ? 2 : 1;
-    QCOMPARE(m_fx->db.count(table), stored);
+    QCOMPARE(database().count(table), stored);
     QCOMPARE(rowCount(*m_form, list), stored);
     // The first record is untouched by a refused second one.
     const QString first = dbValue(
-        m_fx->conn, table,
+        connection(), table,
         isPublic ? zorv::Row{{u"栋号"_s, u"1"_s}, {u"房间号码"_s, u"108"_s}, {u"维修日期"_s, u"2005-07-03"_s}}
                  : zorv::Row{{u"学号"_s, u"2004001"_s}, {u"姓名"_s, u"李四"_s}, {u"维修日期"_s, u"2005-07-03"_s}},
         isPublic ? u"维修物品"_s : u"年度"_s);
@@ -225,7 +215,7 @@ void TestWeixiu::storedAsTyped() {
     const bool isPublic = button == id(Id::RegisterPublic);
     const zorv::Row key = isPublic ? zorv::Row{{u"栋号"_s, row[0]}, {u"房间号码"_s, row[1]}, {u"维修日期"_s, row[2]}}
                                    : zorv::Row{{u"学号"_s, row[0]}, {u"姓名"_s, row[1]}, {u"维修日期"_s, row[2]}};
-    const zorv::Row stored = dbRow(m_fx->conn, isPublic ? u"RepairPub"_s : u"RepairPri"_s, key);
+    const zorv::Row stored = dbRow(connection(), isPublic ? u"RepairPub"_s : u"RepairPri"_s, key);
     QStringList cells;
     for (const auto& [column, value] : stored)
         cells.append(value.toText());
