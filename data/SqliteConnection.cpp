@@ -244,12 +244,38 @@ void SqliteConnection::begin() {
     run(QStringLiteral("BEGIN IMMEDIATE"), {});
 }
 
+void SqliteConnection::beginRead() {
+    // A write in it fails, as on the server, instead of quietly taking the write lock.
+    run(QStringLiteral("PRAGMA query_only = 1"), {});
+    m_readOnly = true;
+    try {
+        // Deferred: in WAL mode the first read takes a snapshot and no lock a writer waits for.
+        run(QStringLiteral("BEGIN"), {});
+    } catch (...) {
+        end(nullptr);
+        throw;
+    }
+}
+
+void SqliteConnection::end(const char* sql) {
+    try {
+        if (sql)
+            run(QString::fromLatin1(sql), {});
+    } catch (...) {
+        if (std::exchange(m_readOnly, false))
+            sqlite3_exec(m_db, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (std::exchange(m_readOnly, false))
+        run(QStringLiteral("PRAGMA query_only = 0"), {});
+}
+
 void SqliteConnection::commit() {
-    run(QStringLiteral("COMMIT"), {});
+    end("COMMIT");
 }
 
 void SqliteConnection::rollback() {
-    run(QStringLiteral("ROLLBACK"), {});
+    end("ROLLBACK");
 }
 
 void SqliteConnection::setBusyTimeout(int ms) {
