@@ -241,6 +241,8 @@ qint64 SqliteConnection::execute(const Statement& statement) {
 void SqliteConnection::begin() {
     // Take the write lock now: a writer holding the file is waited for (busy timeout)
     // before the action reads anything, instead of failing at its first write.
+    // A read transaction the engine ended by itself (after an I/O error) left writes off.
+    end(nullptr);
     run(QStringLiteral("BEGIN IMMEDIATE"), {});
 }
 

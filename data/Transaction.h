@@ -10,7 +10,7 @@ namespace zorv {
 class Transaction {
 public:
     // Write: as every action that may store something. Read: for an action that only
-    // reads (Connection::beginRead); a write inside it fails on the server.
+    // reads (Connection::beginRead); a write inside it fails.
     enum Access { Write, Read };
 
     explicit Transaction(Connection& db, Access access = Write);
