@@ -27,7 +27,11 @@ public:
     // Runs a statement that returns no rows; returns the number of rows changed.
     virtual qint64 execute(const Statement& statement) = 0;
 
+    // A write transaction: the action's reads and writes stored together or not at all.
     virtual void begin() = 0;
+    // A transaction that only reads: one consistent view of the last committed state,
+    // taken without waiting for a writer and without holding one up.
+    virtual void beginRead() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

@@ -251,6 +251,14 @@ qint64 PgConnection::execute(const Statement& statement) {
 constexpr auto kActionLock = "7391001";
 
 void PgConnection::begin() {
+    start(&PgConnection::lockAndBegin);
+}
+
+void PgConnection::beginRead() {
+    start(&PgConnection::beginReadOnly);
+}
+
+void PgConnection::start(void (PgConnection::*open)()) {
     // A session the server ended is opened again here, between actions: never while a
     // transaction of ours is open, whose writes a new session would silently drop.
     bool fresh = false;
@@ -259,14 +267,21 @@ void PgConnection::begin() {
         fresh = true;
     }
     try {
-        lockAndBegin();
+        (this->*open)();
     } catch (const DbError& e) {
         // Ended while the desk stood idle: libpq learns it only from the action's first call.
         if (e.kind() != DbError::Kind::Lost || fresh || m_open)
             throw;
         reconnect();
-        lockAndBegin();
+        (this->*open)();
     }
+}
+
+void PgConnection::beginReadOnly() {
+    // One snapshot for the whole query, outside the action lock and the serialisable
+    // bookkeeping: a long listing neither waits for a desk's action nor makes one start again.
+    run(u"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"_s, {});
+    m_open = true;
 }
 
 void PgConnection::lockAndBegin() {

@@ -20,7 +20,7 @@ public:
     // Connects with a libpq connection string or "service=NAME"; the password comes
     // from ~/.pgpass or PGPASSFILE, TLS from sslmode. Throws DbError with the server's reason.
     // A connection the server ends fails with DbError::Kind::Lost and is made again by the
-    // next begin(), once.
+    // next begin() or beginRead(), once.
     static std::unique_ptr<PgConnection> connect(const QString& conninfo);
     // Connects and creates every table that is missing (all upgrades from version 0).
     static std::unique_ptr<PgConnection> create(const QString& conninfo);
@@ -36,6 +36,7 @@ public:
     void deleteRow(const QString& table, const Value& rowKey) override;
     qint64 execute(const Statement& statement) override;
     void begin() override;
+    void beginRead() override;
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
@@ -59,7 +60,10 @@ private:
     void setUpSession();
     // PQreset and the session's setup again; DbError::Kind::Lost with the reason when it fails.
     void reconnect();
+    // Opens a transaction, on a new session when the old one was ended while idle.
+    void start(void (PgConnection::*open)());
     void lockAndBegin();
+    void beginReadOnly();
     // Throws DbError for a failed result.
     void check(const Result& r) const;
     void finish(const char* end);

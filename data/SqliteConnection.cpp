@@ -241,15 +241,43 @@ qint64 SqliteConnection::execute(const Statement& statement) {
 void SqliteConnection::begin() {
     // Take the write lock now: a writer holding the file is waited for (busy timeout)
     // before the action reads anything, instead of failing at its first write.
+    // A read transaction the engine ended by itself (after an I/O error) left writes off.
+    end(nullptr);
     run(QStringLiteral("BEGIN IMMEDIATE"), {});
 }
 
+void SqliteConnection::beginRead() {
+    // A write in it fails, as on the server, instead of quietly taking the write lock.
+    run(QStringLiteral("PRAGMA query_only = 1"), {});
+    m_readOnly = true;
+    try {
+        // Deferred: in WAL mode the first read takes a snapshot and no lock a writer waits for.
+        run(QStringLiteral("BEGIN"), {});
+    } catch (...) {
+        end(nullptr);
+        throw;
+    }
+}
+
+void SqliteConnection::end(const char* sql) {
+    try {
+        if (sql)
+            run(QString::fromLatin1(sql), {});
+    } catch (...) {
+        if (std::exchange(m_readOnly, false))
+            sqlite3_exec(m_db, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (std::exchange(m_readOnly, false))
+        run(QStringLiteral("PRAGMA query_only = 0"), {});
+}
+
 void SqliteConnection::commit() {
-    run(QStringLiteral("COMMIT"), {});
+    end("COMMIT");
 }
 
 void SqliteConnection::rollback() {
-    run(QStringLiteral("ROLLBACK"), {});
+    end("ROLLBACK");
 }
 
 void SqliteConnection::setBusyTimeout(int ms) {

@@ -40,6 +40,7 @@ public:
     void deleteRow(const QString& table, const Value& rowKey) override;
     qint64 execute(const Statement& statement) override;
     void begin() override;
+    void beginRead() override;
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
@@ -70,9 +71,12 @@ private:
     void bind(sqlite3_stmt* stmt, const QList<Value>& values) const;
     void run(const QString& sql, const QList<Value>& values);
     void run(SqliteStatement& cached, const QList<Value>& values);
+    // Runs COMMIT or ROLLBACK (or nothing) and lets writes in again after a read transaction.
+    void end(const char* sql);
 
     sqlite3* m_db = nullptr;
     Cipher m_cipher;
+    bool m_readOnly = false; // a read transaction turned writes off
     QHash<QString, std::shared_ptr<SqliteStatement>> m_cache;
     // The last insert's table and columns with its statement: a bulk append builds no text per row.
     QString m_insertTable;

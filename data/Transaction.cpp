@@ -2,9 +2,12 @@
 
 namespace zorv {
 
-Transaction::Transaction(Connection& db) : m_db(db) {
+Transaction::Transaction(Connection& db, Access access) : m_db(db) {
     if (!m_db.inTransaction()) {
-        m_db.begin();
+        if (access == Read)
+            m_db.beginRead();
+        else
+            m_db.begin();
         m_owner = true;
     }
 }

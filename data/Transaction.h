@@ -9,7 +9,11 @@ namespace zorv {
 // another is active joins it; the outermost one decides.
 class Transaction {
 public:
-    explicit Transaction(Connection& db);
+    // Write: as every action that may store something. Read: for an action that only
+    // reads (Connection::beginRead); a write inside it fails.
+    enum Access { Write, Read };
+
+    explicit Transaction(Connection& db, Access access = Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -124,7 +124,7 @@ void CWeiJiCDlg::onQuery() {
     Query query = Query::table(str(violations::Kind.table));
     for (const char16_t* column : Conditions)
         query.whereFilled(str(column), find->text(str(column)));
-    const Outcome outcome = runAction([&] {
+    const Outcome outcome = runQuery([&] {
         Recordset violations(db(), query);
         if (violations.isEmpty())
             throw Refusal{u"没有您要查询的违纪学生的记录，请检查您输入的条件是否正确！"_s};

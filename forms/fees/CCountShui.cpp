@@ -94,7 +94,7 @@ void CCountShui::count(Utility utility) {
     const QString start = m_fields.text(Id::Start);
     const QString end = m_fields.text(Id::End);
     fees::Usage usage;
-    if (runAction([&] { usage = fees::usage(db(), building, room, start, end, utility); }) != Outcome::Done)
+    if (runQuery([&] { usage = fees::usage(db(), building, room, start, end, utility); }) != Outcome::Done)
         return;
     m_result->appendRow({building, room, start, end, Amount::text(usage.total), Amount::text(usage.excess)});
     m_chart->draw(usage.readings, utility);

@@ -157,7 +157,7 @@ void CSetStdDlg::save(const Group& group) {
         wanted.append(typed->value(column).toDouble());
 
     std::optional<Row> current;
-    if (runAction([&] { current = fees::readStandards(db()); }) != Outcome::Done)
+    if (runQuery([&] { current = fees::readStandards(db()); }) != Outcome::Done)
         return;
     if (!current) {
         if (!askOkCancel(group.askFirst, MB_SYSTEMMODAL) ||

@@ -159,7 +159,7 @@ void CShuiDlg::onListBills() {
                      {room.isEmpty(), u"请您输入费用列表的房间号码！"_s, Box::Warn}}))
         return;
     QList<QStringList> rows;
-    if (runAction([&] {
+    if (runQuery([&] {
             rows = listed(db(), u"FeeList"_s, BillColumns, building, room,
                           u"您输入的房间号码还没有水电费结算记录，请重新输入！"_s);
         }) != Outcome::Done)
@@ -177,7 +177,7 @@ void CShuiDlg::onListExcess() {
                      {room.isEmpty(), u"请您输入要查询信息的房间号码！"_s}}))
         return;
     QList<QStringList> rows;
-    if (runAction([&] {
+    if (runQuery([&] {
             rows = listed(db(), u"ExcessList"_s, ExcessColumns, building, room,
                           u"您输入的房间号码还没有超额费用记录，请重新输入！"_s);
         }) != Outcome::Done)

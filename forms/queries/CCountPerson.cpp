@@ -81,7 +81,7 @@ void CCountPerson::onCountResidents() {
     Query query =
         Query::select(u"select COUNT(*) AS 总数 from StudentInfo"_s).where(u"栋号"_s, typed->value(u"栋号"_s));
     whereFilled(query, *typed, {u"班级", u"年制", u"所属学院", u"年度"});
-    const Outcome outcome = runAction([&] {
+    const Outcome outcome = runQuery([&] {
         const Recordset count(db(), query);
         typed->set(u"总数"_s, count.value(count.indexOf(u"总数"_s)));
     });
@@ -100,7 +100,7 @@ void CCountPerson::onCountBeds() {
     Query query = Query::select(u"select sum(空缺人数) AS 总数,count(*) AS 行数 from NumRoom"_s)
                       .where(u"栋号"_s, typed->value(u"栋号"_s));
     whereFilled(query, *typed, {u"入住性别"});
-    const Outcome outcome = runAction([&] {
+    const Outcome outcome = runQuery([&] {
         const Recordset count(db(), query);
         if (count.value(count.indexOf(u"行数"_s)).toInteger() == 0)
             throw Refusal{u"您输入的统计条件不正确！"_s, Box::Warn};

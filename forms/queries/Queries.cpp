@@ -7,7 +7,7 @@ namespace zorv::queries {
 
 Form::Outcome fill(Form& form, ResultList& list, const Query& query, const QString& notFound) {
     list.deleteAllItems();
-    const Form::Outcome outcome = form.runAction([&] {
+    const Form::Outcome outcome = form.runQuery([&] {
         Recordset found(form.db(), query);
         if (found.isEmpty())
             throw Refusal{notFound};

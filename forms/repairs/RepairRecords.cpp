@@ -70,7 +70,7 @@ void RepairRecords::onQuery() {
     Query query = Query::table(str(m_description.kind.table)).where(required, fields->value(required));
     for (const char16_t* column : m_description.queryConditions)
         query.whereFilled(str(column), fields->text(str(column)));
-    runAction([&] {
+    runQuery([&] {
         Recordset repairs(db(), query);
         if (repairs.isEmpty())
             throw Refusal{u"没有您要查询的维修记录，请确认您输入的条件是否正确！"_s};

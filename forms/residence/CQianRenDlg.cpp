@@ -88,7 +88,7 @@ void CQianRenDlg::onQuery() {
     Query query = Query::table(u"StudentQian"_s);
     for (const auto& [column, value] : *wanted)
         query.whereFilled(column, value.toText());
-    const Outcome outcome = runAction([&] {
+    const Outcome outcome = runQuery([&] {
         Recordset found(db(), query);
         if (found.isEmpty())
             throw Refusal{u"没有你要查询的迁出人员记录，请检查你输入的条件是否正确！"_s};

@@ -71,7 +71,7 @@ void CQianRoomDlg::onCheckOut(bool keepRecord) {
         return;
     // The questions are asked with nothing held open; the writes then check again.
     checkout::Findings found;
-    if (runAction([&] { found = checkout::look(db(), *leaving); }) != Outcome::Done)
+    if (runQuery([&] { found = checkout::look(db(), *leaving); }) != Outcome::Done)
         return;
     if (found.privateRepairs &&
         !askYesNo(u"您要迁出的学生存在维修记录，请确认是否赔偿，您确定要迁出此学生吗？\n如果你点击确定的话"_s))

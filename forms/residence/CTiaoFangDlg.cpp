@@ -57,7 +57,7 @@ void CTiaoFangDlg::onQuery() {
     const QString building = who->text(u"原栋号"_s);
     if (!passChecks({{studentNo.isEmpty() && name.isEmpty() && building.isEmpty(), u"请输入查询条件！"_s}}))
         return;
-    const Outcome outcome = runAction([&] {
+    const Outcome outcome = runQuery([&] {
         Recordset moves(db(), Query::table(u"ExchangeRoom"_s)
                                   .whereFilled(u"学号"_s, studentNo)
                                   .whereFilled(u"姓名"_s, name)

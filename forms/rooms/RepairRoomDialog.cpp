@@ -104,7 +104,7 @@ void RepairRoomDialog::onFind() {
     const std::optional<Row> key = m_key.readChecked();
     if (!key)
         return;
-    runAction([&] {
+    runQuery([&] {
         Recordset found(db(), roomQuery(key->text(u"栋号"_s), key->text(u"房间号码"_s)));
         if (found.isEmpty())
             throw Refusal{u"您输入的房间号码不存在，请查证后再重新输入！"_s};

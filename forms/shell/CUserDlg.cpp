@@ -138,7 +138,7 @@ void CUserDlg::onAdd() {
 
 void CUserDlg::onList() {
     m_list->deleteAllItems();
-    runAction([&] {
+    runQuery([&] {
         for (const Row& row : Accounts::list(db()))
             m_list->appendRow(row);
     });

@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
+#include "data/SqliteConnection.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/common/Fields.h"
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void failuresTheUserCanActOn_data();
     void failuresTheUserCanActOn();
     void otherFailuresRollBackToo();
+    void queryReadsBesideAnOpenWrite();
+    void queryCannotWrite();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -264,6 +267,61 @@ void TestForm::otherFailuresRollBackToo() {
     QCOMPARE(m_db->count(u"RoomClear"_s), 0);
     QVERIFY(!m_db->connection().inTransaction());
     QVERIFY(answerer.records().isEmpty());
+}
+
+// Another desk holds a write open, uncommitted: an action waits for it, a query does not
+// and sees only what was committed.
+void TestForm::queryReadsBesideAnOpenWrite() {
+    appendRoom(m_db->connection(), u"1"_s, u"108"_s);
+    const auto other = m_db->connectAgain();
+    other->setExclusive(true);
+    other->begin();
+    appendRoom(*other, u"1"_s, u"109"_s);
+    // Waiting is given up at once, so that a wait shows as a failure.
+    if (TestDatabase::onServer())
+        m_db->connection().execute({u"SET lock_timeout = '100ms'"_s, {}});
+    else
+        static_cast<zorv::SqliteConnection&>(m_db->connection()).setBusyTimeout(0);
+
+    MessageBoxAnswerer answerer;
+    QStringList rooms;
+    const auto listRooms = [&] {
+        rooms.clear();
+        Recordset rs(m_db->connection(), Query::table(u"RoomClear"_s));
+        for (; !rs.eof(); rs.moveNext())
+            rooms.append(rs.collect(u"房间号码"_s).toText());
+    };
+    QCOMPARE(m_form->runQuery(listRooms), Outcome::Done);
+    QVERIFY(answerer.records().isEmpty());
+    QCOMPARE(rooms, QStringList{u"108"_s});
+    QVERIFY(!m_db->connection().inTransaction());
+
+    QCOMPARE(m_form->runAction(listRooms), Outcome::Failed);
+    QCOMPARE(answerer.records().size(), 1);
+    QVERIFY2(answerer.texts().first().contains(u"另一个程序正在使用宿舍登记数据库"_s),
+             qPrintable(answerer.texts().first()));
+
+    other->commit();
+    QCOMPARE(m_form->runQuery(listRooms), Outcome::Done);
+    QCOMPARE(rooms, (QStringList{u"108"_s, u"109"_s}));
+}
+
+// A write slipped into a query fails like any database failure and stores nothing; a
+// refusal shows its box as in any action.
+void TestForm::queryCannotWrite() {
+    MessageBoxAnswerer answerer;
+    QCOMPARE(m_form->runQuery([&] { appendRoom(m_db->connection(), u"1"_s, u"108"_s); }), Outcome::Failed);
+    QCOMPARE(answerer.records().size(), 1);
+    QVERIFY(answerer.texts().first().startsWith(u"数据库操作失败!\r\n错误信息:"_s));
+    QCOMPARE(m_db->count(u"RoomClear"_s), 0);
+
+    QCOMPARE(m_form->runQuery([] { throw zorv::Refusal{u"没有您要查询的记录"_s}; }), Outcome::Refused);
+    QCOMPARE(answerer.texts().last(), u"没有您要查询的记录"_s);
+    QVERIFY(!m_db->connection().inTransaction());
+
+    // Writes go on afterwards.
+    QCOMPARE(m_form->runAction([&] { appendRoom(m_db->connection(), u"1"_s, u"108"_s); }), Outcome::Done);
+    QCOMPARE(m_db->count(u"RoomClear"_s), 1);
 }
 
 int runFormTests(int argc, char** argv) {

@@ -421,6 +421,59 @@ private Q_SLOTS:
         QCOMPARE(t.count(u"StudentInfo"_s), 2);
     }
 
+    // A query neither waits for a desk that holds a write open nor sees what it has not
+    // committed; its view stays the same until it ends, and it cannot write.
+    void readTransactionBesideAnOpenWrite() {
+        TestDatabase t;
+        Connection& db = t.connection();
+        addStudent(db, u"1"_s, u"甲"_s, u"1"_s, u"101"_s, u"1"_s);
+        const auto other = t.connectAgain();
+        other->setExclusive(true);
+        other->begin();
+        addStudent(*other, u"2"_s, u"乙"_s, u"1"_s, u"101"_s, u"2"_s);
+
+        // A write would wait for the other desk: given up at once here, to see that it would.
+        if (TestDatabase::onServer())
+            db.execute({u"SET lock_timeout = '100ms'"_s, {}});
+        else
+            static_cast<zorv::SqliteConnection&>(db).setBusyTimeout(0);
+        try {
+            Transaction write(db);
+            QFAIL("a write transaction began beside another desk's open write");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::Busy);
+        }
+        QVERIFY(!db.inTransaction());
+
+        {
+            Transaction read(db, Transaction::Read);
+            QCOMPARE(t.column(u"select 学号 from StudentInfo"_s), QStringList{u"1"_s});
+            other->commit();
+            QCOMPARE(t.column(u"select 学号 from StudentInfo"_s), QStringList{u"1"_s});
+            {
+                Transaction joined(db); // joins the read, as any nested transaction does
+                try {
+                    addStudent(db, u"3"_s, u"丙"_s, u"1"_s, u"102"_s, u"1"_s);
+                    QFAIL("a read transaction wrote");
+                } catch (const DbError& e) {
+                    QCOMPARE(e.kind(), DbError::Kind::ReadOnly);
+                }
+            }
+            QVERIFY(db.inTransaction());
+            read.commit();
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(t.column(u"select 学号 from StudentInfo order by 学号"_s), (QStringList{u"1"_s, u"2"_s}));
+
+        // Writes go on afterwards.
+        {
+            Transaction write(db);
+            addStudent(db, u"3"_s, u"丙"_s, u"1"_s, u"102"_s, u"1"_s);
+            write.commit();
+        }
+        QCOMPARE(t.count(u"StudentInfo"_s), 3);
+    }
+
     void settings_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("envDb");

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void anActionsLockIsGoneWhenItEnds();
     void serverGoingAwayLeavesNothingHalfWritten();
     void lostTransactionIsNotJoinedOnANewSession();
+    void readTransactionHoldsNoActionLock();
+    void idleDeskConnectsAgainAtItsNextAction_data();
     void idleDeskConnectsAgainAtItsNextAction();
     void failedReconnectGivesTheServersReason();
     void copyRoundTripGivesIdenticalTables();
@@ -325,18 +327,56 @@ void TestServer::lostTransactionIsNotJoinedOnANewSession() {
     QCOMPARE(t.column(u"select 房间号码 from RoomClear"_s), QStringList{u"104"_s});
 }
 
-void TestServer::idleDeskConnectsAgainAtItsNextAction() {
+// A query waits for no desk's action, even one running alone, and reads a single snapshot
+// that takes no part in the actions' serialisation.
+void TestServer::readTransactionHoldsNoActionLock() {
     REQUIRE_SERVER();
     TestDatabase t;
+    const auto desk = t.connectAgain();
+    const QString locks =
+        u"select count(*) from pg_locks where locktype = 'advisory' and pid = %1"_s.arg(backendPid(*desk));
+    const auto alone = t.connectAgain();
+    alone->setExclusive(true);
+    alone->begin();
+    addFlag(*alone, u"101"_s);
+
+    desk->execute({u"SET lock_timeout = '5s'"_s, {}}); // a mistake fails, rather than hangs
+    Transaction read(*desk, Transaction::Read);
+    QCOMPARE(t.column(locks), QStringList{u"0"_s});
+    const Recordset mode(*desk, Query::select(u"select current_setting('transaction_isolation'), "
+                                              u"current_setting('transaction_read_only')"_s));
+    QCOMPARE(mode.value(0).toText(), u"repeatable read"_s);
+    QCOMPARE(mode.value(1).toText(), u"on"_s);
+    QCOMPARE(Recordset(*desk, Query::select(u"select count(*) from RoomClear"_s)).value(0), Value(qint64{0}));
+    read.commit();
+    alone->commit();
+    QVERIFY(!desk->inTransaction());
+    QCOMPARE(t.column(locks), QStringList{u"0"_s});
+}
+
+void TestServer::idleDeskConnectsAgainAtItsNextAction_data() {
+    QTest::addColumn<bool>("query");
+    QTest::newRow("write") << false;
+    QTest::newRow("query") << true;
+}
+
+void TestServer::idleDeskConnectsAgainAtItsNextAction() {
+    REQUIRE_SERVER();
+    QFETCH(bool, query);
+    TestDatabase t;
+    addFlag(t.connection(), u"100"_s);
     const auto desk = t.connectAgain();
     const QString pid = backendPid(*desk);
     // libpq learns of it only when the action's first call fails; nothing had started.
     terminate(t.connection(), pid);
-    Transaction tx(*desk);
-    addFlag(*desk, u"101"_s);
+    Transaction tx(*desk, query ? Transaction::Read : Transaction::Write);
+    if (!query)
+        addFlag(*desk, u"101"_s);
+    QCOMPARE(Recordset(*desk, Query::select(u"select count(*) from RoomClear"_s)).value(0),
+             Value(qint64{query ? 1 : 2}));
     tx.commit();
     QVERIFY(backendPid(*desk) != pid);
-    QCOMPARE(t.count(u"RoomClear"_s), qint64{1});
+    QCOMPARE(t.count(u"RoomClear"_s), qint64{query ? 1 : 2});
 }
 
 void TestServer::failedReconnectGivesTheServersReason() {

@@ -35,6 +35,7 @@ public:
     void deleteRow(const QString& table, const zorv::Value& rowKey) override;
     qint64 execute(const zorv::Statement& statement) override;
     void begin() override { m_real.begin(); }
+    void beginRead() override { m_real.beginRead(); }
     void commit() override { m_real.commit(); }
     void rollback() override { m_real.rollback(); }
     bool inTransaction() const override { return m_real.inTransaction(); }

@@ -58,12 +58,20 @@ QString failureText(const DbError& error) {
 } // namespace
 
 Form::Outcome Form::runAction(const std::function<void()>& action) {
+    return run(action, false);
+}
+
+Form::Outcome Form::runQuery(const std::function<void()>& action) {
+    return run(action, true);
+}
+
+Form::Outcome Form::run(const std::function<void()>& action, bool readOnly) {
     std::optional<Refusal> refusal;
     try {
         // A conflict with another desk runs the whole action again, from its first check.
         runRetrying(m_db, [&] {
             refusal.reset();
-            Transaction transaction(m_db);
+            Transaction transaction(m_db, readOnly ? Transaction::Read : Transaction::Write);
             try {
                 action();
             } catch (Refusal& refused) {

@@ -13,7 +13,7 @@ class Connection;
 
 // Base of every form: a non-modal window owned by the main window, named, captioned and
 // sized from the form catalog, whose close box only hides it. Each action that touches
-// the database runs through runAction().
+// the database runs through runAction(), or runQuery() when it only reads.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +32,9 @@ public:
     // failed on a database error (rolled back, then "数据库操作失败!\r\n错误信息:<message>").
     // Recordsets belong inside the action, so they are closed before it commits.
     Outcome runAction(const std::function<void()>& action);
+    // Runs an action that only reads, as runAction() does, in a read transaction: it waits
+    // for no other desk's action and holds none up. A write inside it fails.
+    Outcome runQuery(const std::function<void()>& action);
 
 protected:
     void setDialogKeys(DialogKeys keys) { m_keys = keys; }
@@ -40,6 +43,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Outcome run(const std::function<void()>& action, bool readOnly);
+
     Connection& m_db;
     DialogKeys m_keys = DialogKeys::Swallowed;
 };
