@@ -71,7 +71,7 @@ void RecordEditor::modify() {
     m_fields.show(listed);
     m_list.deleteRow(m_current);
     bool stored = false;
-    if (m_form.runAction([&] { stored = !Recordset(m_form.db(), m_kind.lookup(listed)).isEmpty(); }) !=
+    if (m_form.runQuery([&] { stored = !Recordset(m_form.db(), m_kind.lookup(listed)).isEmpty(); }) !=
         Form::Outcome::Done)
         return;
     // A record no longer stored leaves nothing to replace: the save then only adds.
