@@ -6,8 +6,8 @@
 
 #include "data/SqliteConnection.h"
 #include "data/Transaction.h"
-#include "forms/fees/Billing.h"
-#include "forms/fees/UsageTotals.h"
+#include "register/Billing.h"
+#include "register/UsageTotals.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -5,7 +5,7 @@
 
 #include "data/Query.h"
 #include "data/Recordset.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

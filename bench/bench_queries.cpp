@@ -6,7 +6,7 @@
 #include "data/Query.h"
 #include "data/Recordset.h"
 #include "data/Transaction.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 #include "data/SqliteConnection.h"
 #include "data/Transaction.h"
 #include "forms/repairs/Repairs.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QApplication>
 #include <QDate>

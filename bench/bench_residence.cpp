@@ -4,8 +4,8 @@
 
 #include "data/SqliteConnection.h"
 #include "data/Transaction.h"
-#include "forms/residence/CheckOut.h"
-#include "forms/residence/Transfer.h"
+#include "register/CheckOut.h"
+#include "register/Transfer.h"
 
 #include <QDate>
 #include <QTemporaryDir>

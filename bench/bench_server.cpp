@@ -9,9 +9,9 @@
 #include "data/Recordset.h"
 #include "data/Retry.h"
 #include "data/Transaction.h"
-#include "forms/residence/CheckIn.h"
-#include "ui/common/Refusal.h"
-#include "ui/common/ResultList.h"
+#include "register/CheckIn.h"
+#include "register/Refusal.h"
+#include "ui/ResultList.h"
 
 #include <QApplication>
 

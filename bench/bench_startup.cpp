@@ -4,9 +4,9 @@
 
 #include "bench/BenchDatabase.h"
 
-#include "app/CZORVApp.h"
 #include "data/DatabaseSettings.h"
 #include "data/Maintenance.h"
+#include "shell/CZORVApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -11,5 +11,5 @@ add_custom_command(
     COMMENT "Drawing the start-up picture bgl.jpg"
     VERBATIM)
 add_custom_target(zorv-startup-picture DEPENDS ${CMAKE_BINARY_DIR}/bgl.jpg)
-add_dependencies(zorvlib zorv-startup-picture)
-target_link_libraries(zorvlib PUBLIC zorvart)
+add_dependencies(zorvshell zorv-startup-picture)
+target_link_libraries(zorvshell PUBLIC zorvart)

@@ -2,10 +2,10 @@
 
 #include "data/Recordset.h"
 #include "forms/discipline/Violations.h"
-#include "ui/common/Checks.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/RecordEditor.h"
+#include "ui/Checks.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/RecordEditor.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "data/Recordset.h"
 #include "forms/discipline/Violations.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/common/RecordEditor.h"
-#include "ui/common/ResultList.h"
+#include "ui/RecordEditor.h"
+#include "ui/ResultList.h"
 
 // What violation registration and processing share: the record kind, the list and the
 // processed-flag items.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/fees/UsageTotals.h"
-#include "ui/common/FieldSet.h"
-#include "ui/common/Form.h"
+#include "register/UsageTotals.h"
+#include "ui/FieldSet.h"
+#include "ui/Form.h"
 
 namespace zorv {
 

@@ -1,9 +1,9 @@
 #include "forms/fees/CFangZu.h"
 
 #include "forms/fees/DialogUnits.h"
-#include "ui/common/Fields.h"
-#include "ui/common/ListActions.h"
-#include "ui/common/ResultList.h"
+#include "ui/Fields.h"
+#include "ui/ListActions.h"
+#include "ui/ResultList.h"
 
 #include <QDateEdit>
 #include <QGroupBox>

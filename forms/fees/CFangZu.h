@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/Form.h"
+#include "ui/Form.h"
 
 namespace zorv {
 

@@ -3,9 +3,9 @@
 #include "data/Amount.h"
 #include "data/Recordset.h"
 #include "forms/fees/DialogUnits.h"
-#include "forms/fees/FeeStd.h"
-#include "ui/common/Checks.h"
-#include "ui/common/Fields.h"
+#include "register/FeeStd.h"
+#include "ui/Checks.h"
+#include "ui/Fields.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "data/Amount.h"
 #include "data/Recordset.h"
-#include "forms/fees/Billing.h"
-#include "ui/common/Checks.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/ResultList.h"
+#include "register/Billing.h"
+#include "ui/Checks.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/ResultList.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

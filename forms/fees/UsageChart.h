@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/fees/UsageTotals.h"
+#include "register/UsageTotals.h"
 
 #include <QChartView>
 

@@ -3,9 +3,9 @@
 #include "data/FilledConditions.h"
 #include "data/Recordset.h"
 #include "forms/queries/Queries.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/ResultList.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/ResultList.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,7 +103,7 @@ void CCountPerson::onCountBeds() {
     const Outcome outcome = runQuery([&] {
         const Recordset count(db(), query);
         if (count.value(count.indexOf(u"行数"_s)).toInteger() == 0)
-            throw Refusal{u"您输入的统计条件不正确！"_s, Box::Warn};
+            throw Refusal{u"您输入的统计条件不正确！"_s, RefusalKind::Warning};
         typed->set(u"总数"_s, count.value(count.indexOf(u"总数"_s)));
     });
     if (outcome != Outcome::Done)

@@ -2,10 +2,10 @@
 
 #include "data/FilledConditions.h"
 #include "forms/queries/Queries.h"
-#include "ui/common/Checks.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/ResultList.h"
+#include "ui/Checks.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/ResultList.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "forms/queries/Queries.h"
 
 #include "data/Recordset.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 namespace zorv::queries {
 

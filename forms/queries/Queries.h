@@ -2,7 +2,7 @@
 
 #include "data/Query.h"
 #include "data/Row.h"
-#include "ui/common/Form.h"
+#include "ui/Form.h"
 
 namespace zorv {
 

@@ -1,9 +1,9 @@
 #include "forms/repairs/CWeixiuDlg.h"
 
 #include "forms/repairs/Repairs.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/ResultList.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/ResultList.h"
 
 #include <QGroupBox>
 #include <QPushButton>

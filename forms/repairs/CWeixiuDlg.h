@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/common/FieldSet.h"
-#include "ui/common/Form.h"
+#include "ui/FieldSet.h"
+#include "ui/Form.h"
 
 namespace zorv {
 

@@ -1,9 +1,9 @@
 #include "forms/repairs/RepairRecords.h"
 
 #include "data/Recordset.h"
-#include "ui/common/Checks.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
+#include "ui/Checks.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/common/FieldSet.h"
-#include "ui/common/Form.h"
-#include "ui/common/RecordEditor.h"
-#include "ui/common/ResultList.h"
+#include "ui/FieldSet.h"
+#include "ui/Form.h"
+#include "ui/RecordEditor.h"
+#include "ui/ResultList.h"
 
 #include <span>
 

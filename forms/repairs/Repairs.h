@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/RecordEditor.h"
+#include "ui/RecordEditor.h"
 
 // What the three repair forms share: the two kinds of repair record, the compensation
 // drop-down items and the amount a registration takes.

@@ -1,10 +1,9 @@
 #include "forms/residence/CComeRoomDlg.h"
 
-#include "forms/residence/CheckIn.h"
-#include "forms/residence/CheckInFields.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/ResultList.h"
+#include "register/CheckIn.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/ResultList.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -21,70 +20,21 @@ using Id = CComeRoomDlg::Id;
 constexpr const char16_t* Genders[] = {u"男", u"女"};
 
 constexpr FieldSpec Table[] = {
-    {.id = Id::StudentNo, .label = u"学     号：", .column = u"学号", .required = u"请输入要入住学生的学号！"},
-    {.id = Id::Name,
-     .label = u"姓     名：",
-     .column = u"姓名",
-     .required = u"请输入要入住学生的姓名！",
-     .initial = u"w"},
-    {.id = Id::Gender,
-     .label = u"性     别：",
-     .column = u"性别",
-     .kind = FieldKind::Choice,
-     .required = u"请输入要入住学生的性别！",
-     .initial = u"w",
-     .items = Genders},
-    {.id = Id::Length,
-     .label = u"年    制：",
-     .column = u"年制",
-     .required = u"请输入要入住学生的年制！",
-     .initial = u"w"},
-    {.id = Id::Year,
-     .label = u"年     度：",
-     .column = u"年度",
-     .required = u"请输入要入住学生的年度！",
-     .initial = u"w"},
-    {.id = Id::Class,
-     .label = u"班     级：",
-     .column = u"班级",
-     .required = u"请输入要入住学生的班级！",
-     .initial = u"w"},
-    {.id = Id::College,
-     .label = u"所属学院：",
-     .column = u"所属学院",
-     .required = u"请输入要入住学生的院系！",
-     .initial = u"w"},
-    {.id = Id::Phone,
-     .label = u"联系电话：",
-     .column = u"联系电话",
-     .required = u"请输入要入住学生的联系电话！",
-     .initial = u"w"},
-    {.id = Id::Date,
-     .label = u"入住日期：",
-     .column = u"入住日期",
-     .kind = FieldKind::Date,
-     .required = u"请输入要入住学生的入住日期！"},
-    {.id = Id::Building,
-     .label = u"栋      号：",
-     .column = u"栋号",
-     .required = u"请输入要入住学生的栋号！",
-     .initial = u"1"},
-    {.id = Id::Room,
-     .label = u"房间号码：",
-     .column = u"房间号码",
-     .required = u"请输入要入住学生的房间号码！",
-     .initial = u"108"},
-    {.id = Id::Bed,
-     .label = u"床位号码：",
-     .column = u"床位号码",
-     .required = u"请输入要入住学生的床位号！",
-     .initial = u"1"},
-    {.id = Id::Fee,
-     .label = u"住宿费用：",
-     .column = u"住宿费用",
-     .kind = FieldKind::Number,
-     .rule = {[](double v) { return v > 0 && v < 999998; }, u"请在住宿费用中输入一个大于0小于999998之间的整数！"},
-     .initial = u"0"},
+    withRule(ruleOf(CheckInRules, u"学号"), {.id = Id::StudentNo, .label = u"学     号："}),
+    withRule(ruleOf(CheckInRules, u"姓名"), {.id = Id::Name, .label = u"姓     名：", .initial = u"w"}),
+    withRule(ruleOf(CheckInRules, u"性别"),
+             {.id = Id::Gender, .label = u"性     别：", .kind = FieldKind::Choice, .initial = u"w", .items = Genders}),
+    withRule(ruleOf(CheckInRules, u"年制"), {.id = Id::Length, .label = u"年    制：", .initial = u"w"}),
+    withRule(ruleOf(CheckInRules, u"年度"), {.id = Id::Year, .label = u"年     度：", .initial = u"w"}),
+    withRule(ruleOf(CheckInRules, u"班级"), {.id = Id::Class, .label = u"班     级：", .initial = u"w"}),
+    withRule(ruleOf(CheckInRules, u"所属学院"), {.id = Id::College, .label = u"所属学院：", .initial = u"w"}),
+    withRule(ruleOf(CheckInRules, u"联系电话"), {.id = Id::Phone, .label = u"联系电话：", .initial = u"w"}),
+    withRule(ruleOf(CheckInRules, u"入住日期"), {.id = Id::Date, .label = u"入住日期：", .kind = FieldKind::Date}),
+    withRule(ruleOf(CheckInRules, u"栋号"), {.id = Id::Building, .label = u"栋      号：", .initial = u"1"}),
+    withRule(ruleOf(CheckInRules, u"房间号码"), {.id = Id::Room, .label = u"房间号码：", .initial = u"108"}),
+    withRule(ruleOf(CheckInRules, u"床位号码"), {.id = Id::Bed, .label = u"床位号码：", .initial = u"1"}),
+    withRule(ruleOf(CheckInRules, u"住宿费用"),
+             {.id = Id::Fee, .label = u"住宿费用：", .kind = FieldKind::Number, .initial = u"0"}),
 };
 
 constexpr ListColumn Columns[] = {
@@ -104,10 +54,6 @@ constexpr ListColumn Columns[] = {
 };
 
 } // namespace
-
-FieldTable checkInFields() {
-    return Table;
-}
 
 CComeRoomDlg::CComeRoomDlg(Connection& db, QWidget* parent)
     : Form(db, FormId::ComeRoom, parent), m_fields(this, Table), m_checkedIn(new ResultList(this, Id::List)) {

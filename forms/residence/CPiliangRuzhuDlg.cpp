@@ -1,11 +1,12 @@
 #include "forms/residence/CPiliangRuzhuDlg.h"
 
 #include "data/DbError.h"
-#include "forms/residence/BatchCheckIn.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/MessageBox.h"
-#include "ui/common/ResultList.h"
+#include "register/BatchCheckIn.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/ListExport.h"
+#include "ui/MessageBox.h"
+#include "ui/ResultList.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -76,13 +77,9 @@ template <class Work> auto withProgress(QWidget* parent, const QString& text, qs
 } // namespace
 
 CPiliangRuzhuDlg::CPiliangRuzhuDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::PiliangRuzhu, parent),
-      m_common(this, Common),
-      m_file(Fields::textEdit(this, Id::File, 0)),
-      m_summary(new QLabel(this)),
-      m_import(Fields::button(this, Id::Import, u"导  入"_s)),
-      m_export(Fields::button(this, Id::ExportRefused, u"导出未接受行"_s)),
-      m_list(new ResultList(this, Id::List)) {
+    : Form(db, FormId::PiliangRuzhu, parent), m_common(this, Common), m_file(Fields::textEdit(this, Id::File, 0)),
+      m_summary(new QLabel(this)), m_import(Fields::button(this, Id::Import, u"导  入"_s)),
+      m_export(Fields::button(this, Id::ExportRefused, u"导出未接受行"_s)), m_list(new ResultList(this, Id::List)) {
     m_file->setReadOnly(true);
     m_summary->setObjectName(QString::fromUtf16(Id::Summary));
     m_list->setColumns(Columns, 75);
@@ -198,7 +195,8 @@ void CPiliangRuzhuDlg::showResults(const QList<Row>& rows, const QStringList& re
         taken += refusals[i].isEmpty() ? 1 : 0;
     }
     m_list->setUpdatesEnabled(true);
-    m_summary->setText(u"共 %1 行：%2 %3 行，未接受 %4 行"_s.arg(rows.size()).arg(accepted).arg(taken).arg(rows.size() - taken));
+    m_summary->setText(
+        u"共 %1 行：%2 %3 行，未接受 %4 行"_s.arg(rows.size()).arg(accepted).arg(taken).arg(rows.size() - taken));
     m_import->setEnabled(accepted == QString::fromUtf16(Accepted) && taken > 0);
     m_export->setEnabled(taken < rows.size());
 }
@@ -213,7 +211,7 @@ bool CPiliangRuzhuDlg::exportRefused(const QString& path) {
         }
     QStringList header = m_roster.header;
     header.append(u"未接受原因"_s);
-    if (!residence::writeCsv(path, header, refused)) {
+    if (!listexport::writeCsv(path, header, refused)) {
         warn(u"无法写入文件：%1"_s.arg(path));
         return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/residence/Roster.h"
-#include "ui/common/FieldSet.h"
-#include "ui/common/Form.h"
+#include "register/Roster.h"
+#include "ui/FieldSet.h"
+#include "ui/Form.h"
 
 class QLabel;
 class QLineEdit;

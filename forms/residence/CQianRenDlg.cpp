@@ -1,10 +1,10 @@
 #include "forms/residence/CQianRenDlg.h"
 
 #include "data/Recordset.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/ListActions.h"
-#include "ui/common/ResultList.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/ListActions.h"
+#include "ui/ResultList.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,8 +1,9 @@
 #include "forms/residence/CQianRoomDlg.h"
 
-#include "forms/residence/CheckOut.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
+#include "register/CheckOut.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/MessageBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,8 +1,9 @@
 #include "forms/residence/CTiaoRoomDlg.h"
 
-#include "forms/residence/Transfer.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
+#include "register/Transfer.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/MessageBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,9 +1,10 @@
 #include "forms/rooms/CSetRoomDialog.h"
 
 #include "data/Recordset.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/ResultList.h"
+#include "register/Rooms.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/ResultList.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/rooms/Rooms.h"
-#include "ui/common/FieldSet.h"
-#include "ui/common/Form.h"
+#include "forms/rooms/RoomFields.h"
+#include "ui/FieldSet.h"
+#include "ui/Form.h"
 
 namespace zorv {
 

@@ -2,10 +2,11 @@
 
 #include "data/Connection.h"
 #include "data/Recordset.h"
-#include "ui/common/Checks.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/ResultList.h"
+#include "register/Rooms.h"
+#include "ui/Checks.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/ResultList.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -171,7 +172,7 @@ void RepairRoomDialog::onDelete() {
     const Outcome outcome = runAction([&] {
         Recordset numRoom(db(), rooms::lookup(u"NumRoom"_s, building, number));
         if (!numRoom.isEmpty() && numRoom.collect(u"入住人数"_s).toInteger() > 0)
-            throw Refusal{u"您要删除的房间有人入住，请确保房间为空的情况下才可以删除！"_s, Box::RefuseYesNo};
+            throw Refusal{u"您要删除的房间有人入住，请确保房间为空的情况下才可以删除！"_s, RefusalKind::Question};
         // The occupancy flag goes with the room: a room entered again starts unoccupied.
         for (const QString& table : {u"NumRoom"_s, u"SetRoom"_s, u"RoomClear"_s})
             db().execute(rooms::lookup(table, building, number).deleteStatement());

@@ -3,10 +3,10 @@
 #include "data/Accounts.h"
 #include "data/Session.h"
 #include "forms/shell/AccountTexts.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/MessageBox.h"
-#include "ui/common/Refusal.h"
+#include "register/Refusal.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/MessageBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

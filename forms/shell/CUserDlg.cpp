@@ -5,11 +5,11 @@
 #include "data/Row.h"
 #include "data/Session.h"
 #include "forms/shell/AccountTexts.h"
-#include "ui/common/FieldGrid.h"
-#include "ui/common/Fields.h"
-#include "ui/common/MessageBox.h"
-#include "ui/common/Refusal.h"
-#include "ui/common/ResultList.h"
+#include "register/Refusal.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/MessageBox.h"
+#include "ui/ResultList.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "suites.h"
 
 #include "tests/support/MessageBoxAnswerer.h"
-#include "ui/common/Fields.h"
+#include "ui/Fields.h"
 
 #include <QApplication>
 #include <QComboBox>

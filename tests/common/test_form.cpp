@@ -6,8 +6,8 @@
 #include "data/SqliteConnection.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/common/Fields.h"
-#include "ui/common/Form.h"
+#include "ui/Fields.h"
+#include "ui/Form.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -187,18 +187,19 @@ void TestForm::failedActionRollsBack() {
 }
 
 void TestForm::refusalRollsBackBeforeItsBox_data() {
-    QTest::addColumn<zorv::Box>("box");
+    QTest::addColumn<zorv::RefusalKind>("kind");
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::addColumn<QMessageBox::StandardButtons>("buttons");
-    QTest::newRow("refuse") << zorv::Box::Refuse << QMessageBox::Question
+    QTest::newRow("refuse") << zorv::RefusalKind::Refusal << QMessageBox::Question
                             << QMessageBox::StandardButtons(QMessageBox::Ok);
-    QTest::newRow("warn") << zorv::Box::Warn << QMessageBox::Warning << QMessageBox::StandardButtons(QMessageBox::Ok);
-    QTest::newRow("refuse yes/no") << zorv::Box::RefuseYesNo << QMessageBox::Question
+    QTest::newRow("warn") << zorv::RefusalKind::Warning << QMessageBox::Warning
+                          << QMessageBox::StandardButtons(QMessageBox::Ok);
+    QTest::newRow("refuse yes/no") << zorv::RefusalKind::Question << QMessageBox::Question
                                    << (QMessageBox::Yes | QMessageBox::No);
 }
 
 void TestForm::refusalRollsBackBeforeItsBox() {
-    QFETCH(zorv::Box, box);
+    QFETCH(zorv::RefusalKind, kind);
     QFETCH(QMessageBox::Icon, icon);
     QFETCH(QMessageBox::StandardButtons, buttons);
     MessageBoxAnswerer answerer;
@@ -212,7 +213,7 @@ void TestForm::refusalRollsBackBeforeItsBox() {
 
     const Outcome outcome = m_form->runAction([&] {
         appendRoom(m_db->connection(), u"1"_s, u"108"_s);
-        throw zorv::Refusal{u"您输入的房间已经存在，请不要重复输入"_s, box};
+        throw zorv::Refusal{u"您输入的房间已经存在，请不要重复输入"_s, kind};
     });
 
     QCOMPARE(outcome, Outcome::Refused);

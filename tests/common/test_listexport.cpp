@@ -1,8 +1,8 @@
 // Copy, export and print of the result lists.
-#include "ui/common/ListActions.h"
-#include "ui/common/ListExport.h"
-#include "ui/common/ListPrinter.h"
-#include "ui/common/ResultList.h"
+#include "ui/ListActions.h"
+#include "ui/ListExport.h"
+#include "ui/ListPrinter.h"
+#include "ui/ResultList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -345,8 +345,8 @@ void TestListExport::cancelledExportWritesNothing() {
     m_path = m_dir.filePath(u"cancelled.xlsx"_s);
     zorv::ListTable content = listactions::table(*m_list, false);
     bool cancelled = false;
-    const QString error =
-        listexport::writeXlsx(m_path, content, [](int done) { return done < 2000; }, &cancelled);
+    const QString error = listexport::writeXlsx(
+        m_path, content, [](int done) { return done < 2000; }, &cancelled);
     QVERIFY(error.isEmpty());
     QVERIFY(cancelled);
     QVERIFY(!QFile::exists(m_path));
@@ -380,8 +380,7 @@ void TestListExport::largeListExportsAndPrints() {
     listactions::setDirectPrinter(&printer);
     listactions::print(*m_list);
     qInfo("pdf: %lld ms", timer.restart());
-    const QRegularExpressionMatch pages =
-        QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(run(u"pdfinfo"_s, {pdfPath}));
+    const QRegularExpressionMatch pages = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(run(u"pdfinfo"_s, {pdfPath}));
     QVERIFY(pages.hasMatch());
     const QString lastPage = run(u"pdftotext"_s, {u"-f"_s, pages.captured(1), pdfPath, u"-"_s});
     QVERIFY2(lastPage.contains(QString::number(2004000 + RowCount - 1)), qPrintable(lastPage));

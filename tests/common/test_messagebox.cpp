@@ -1,7 +1,7 @@
 #include "suites.h"
 
 #include "tests/support/MessageBoxAnswerer.h"
-#include "ui/common/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "data/Recordset.h"
 #include "data/Transaction.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>

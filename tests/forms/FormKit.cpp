@@ -4,7 +4,7 @@
 #include "data/Query.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QComboBox>
 #include <QDateEdit>

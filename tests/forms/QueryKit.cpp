@@ -1,6 +1,6 @@
 #include "tests/forms/QueryKit.h"
 
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -5,10 +5,10 @@
 #include "data/Session.h"
 #include "data/Transaction.h"
 #include "forms/shell/AccountTexts.h"
-#include "forms/shell/CLoginDialog.h"
 #include "forms/shell/CPasswordDlg.h"
 #include "forms/shell/CUserDlg.h"
-#include "ui/common/ResultList.h"
+#include "shell/CLoginDialog.h"
+#include "ui/ResultList.h"
 
 #include <QApplication>
 #include <QCheckBox>

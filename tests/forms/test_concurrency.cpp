@@ -1,11 +1,11 @@
 #include "data/DbError.h"
 #include "data/Retry.h"
 #include "data/Transaction.h"
-#include "forms/residence/CheckIn.h"
-#include "forms/residence/CheckOut.h"
-#include "forms/residence/Transfer.h"
+#include "register/CheckIn.h"
+#include "register/CheckOut.h"
+#include "register/Refusal.h"
+#include "register/Transfer.h"
 #include "tests/forms/FormKit.h"
-#include "ui/common/Refusal.h"
 
 #include <QDate>
 #include <QMutex>

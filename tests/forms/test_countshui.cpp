@@ -2,7 +2,7 @@
 #include "forms/fees/CCountShui.h"
 #include "forms/fees/UsageChart.h"
 #include "tests/forms/FormKit.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 using namespace Qt::StringLiterals;
 using namespace formtest;

@@ -2,8 +2,8 @@
 #include "forms/fees/CFangZu.h"
 #include "forms/residence/CQianRenDlg.h"
 #include "tests/forms/FormKit.h"
-#include "ui/common/ListActions.h"
-#include "ui/common/ResultList.h"
+#include "ui/ListActions.h"
+#include "ui/ResultList.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -1,11 +1,11 @@
 #include "data/Transaction.h"
-#include "forms/residence/BatchCheckIn.h"
 #include "forms/residence/CPiliangRuzhuDlg.h"
-#include "forms/residence/CheckIn.h"
-#include "forms/residence/CheckInFields.h"
-#include "forms/residence/Roster.h"
+#include "register/BatchCheckIn.h"
+#include "register/CheckIn.h"
+#include "register/ColumnRule.h"
+#include "register/Roster.h"
 #include "tests/forms/FormKit.h"
-#include "ui/common/RowCheck.h"
+#include "ui/ListExport.h"
 
 #include <QElapsedTimer>
 
@@ -210,9 +210,9 @@ bool progressShown(const MessageBoxAnswerer& answerer) {
 QStringList oneByOne(zorv::Connection& db, const QList<zorv::Row>& rows) {
     QStringList results;
     for (const zorv::Row& row : rows) {
-        auto failure = zorv::firstFailure(zorv::checkInFields(), row);
+        auto failure = zorv::firstFailure(zorv::CheckInRules, row);
         if (!failure)
-            failure = zorv::firstOverlong(zorv::checkInFields(), row); // the form's edit stops at its limit
+            failure = zorv::firstOverlong(zorv::CheckInRules, row); // the form's edit stops at its limit
         if (failure) {
             results.append(*failure);
             continue;
@@ -298,7 +298,7 @@ void TestPiliangRuzhu::readsCsv() {
 void TestPiliangRuzhu::refusedRowsRoundTrip() {
     const QStringList header{u"学号"_s, u"姓名"_s};
     const Table rows{{u"=cmd|' /C calc'!A0"_s, u"张,三"_s}, {u"0123"_s, u"say \"hi\"\nagain"_s}};
-    QVERIFY(zorv::residence::writeCsv(path(u"out.csv"_s), header, rows));
+    QVERIFY(zorv::listexport::writeCsv(path(u"out.csv"_s), header, rows));
     QFile file(path(u"out.csv"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

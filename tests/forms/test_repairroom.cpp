@@ -1,7 +1,7 @@
 #include "forms/rooms/CSetRoomDialog.h"
 #include "forms/rooms/RepairRoomDialog.h"
 #include "tests/forms/FormKit.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QLineEdit>
 

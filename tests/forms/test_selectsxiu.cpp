@@ -1,7 +1,7 @@
 #include "data/DateText.h"
 #include "forms/repairs/CSelectSXiu.h"
 #include "tests/forms/FormKit.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QDateEdit>
 

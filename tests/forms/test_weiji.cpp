@@ -1,6 +1,6 @@
 #include "forms/discipline/CWeiJiDlg.h"
 #include "tests/forms/FormKit.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 using namespace Qt::StringLiterals;
 using namespace formtest;

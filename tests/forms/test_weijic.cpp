@@ -1,6 +1,6 @@
 #include "forms/discipline/CWeiJiCDlg.h"
 #include "tests/forms/FormKit.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QDateEdit>
 

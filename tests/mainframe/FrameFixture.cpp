@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "ui/common/Form.h"
+#include "ui/Form.h"
 #include "ui/navbar/CNavBarCtrl.h"
 
 #include <QTest>
@@ -42,9 +42,9 @@ void FrameFixture::clickItem(int item) {
 }
 
 QStringList allFormNames() {
-    return {u"CSetRoomDialog"_s, u"RepairRoomDialog"_s, u"CFindRoomDlg"_s,   u"CComeRoomDlg"_s, u"CTiaoRoomDlg"_s,
-            u"CQianRoomDlg"_s,   u"CSelectPersonDlg"_s, u"CSelectFangDlg"_s, u"CCountPerson"_s, u"CTiaoFangDlg"_s,
-            u"CSetStdDlg"_s,     u"CShuiDlg"_s,         u"CFangZu"_s,        u"CWeixiuDlg"_s,   u"CSelectXiuDlg"_s,
-            u"CUserDlg"_s,       u"CPasswordDlg"_s,     u"CCountShui"_s,     u"CSelectSXiu"_s,  u"CWeiJiDlg"_s,
+    return {u"CSetRoomDialog"_s, u"RepairRoomDialog"_s, u"CFindRoomDlg"_s,   u"CComeRoomDlg"_s,    u"CTiaoRoomDlg"_s,
+            u"CQianRoomDlg"_s,   u"CSelectPersonDlg"_s, u"CSelectFangDlg"_s, u"CCountPerson"_s,    u"CTiaoFangDlg"_s,
+            u"CSetStdDlg"_s,     u"CShuiDlg"_s,         u"CFangZu"_s,        u"CWeixiuDlg"_s,      u"CSelectXiuDlg"_s,
+            u"CUserDlg"_s,       u"CPasswordDlg"_s,     u"CCountShui"_s,     u"CSelectSXiu"_s,     u"CWeiJiDlg"_s,
             u"CWeiJiCDlg"_s,     u"CQianRenDlg"_s,      u"CQianDelDlg"_s,    u"CPiliangRuzhuDlg"_s};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "shell/CMainFrame.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/mainframe/CMainFrame.h"
 
 #include <QStringList>
 

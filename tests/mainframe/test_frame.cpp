@@ -1,9 +1,9 @@
 #include "FrameFixture.h"
 #include "suites.h"
 
+#include "shell/CZORVView.h"
 #include "tests/support/MessageBoxAnswerer.h"
-#include "ui/common/Form.h"
-#include "ui/mainframe/CZORVView.h"
+#include "ui/Form.h"
 #include "ui/navbar/CNavBarCtrl.h"
 #include "ui/navbar/CNavImageList.h"
 
@@ -94,7 +94,11 @@ void TestFrame::barHoldsFoldersItemsAndIcons() {
     const QList<std::pair<QString, QList<std::pair<QString, int>>>> expected{
         {u"房 间 管 理"_s, {{u"房间录入"_s, 0}, {u"信息修改"_s, 1}}},
         {u"住 宿 管 理"_s,
-         {{u"住宿情况"_s, 2}, {u"办理入住"_s, 3}, {u"调换房间"_s, 4}, {u"办理迁出"_s, 5}, {u"批量删除"_s, 19},
+         {{u"住宿情况"_s, 2},
+          {u"办理入住"_s, 3},
+          {u"调换房间"_s, 4},
+          {u"办理迁出"_s, 5},
+          {u"批量删除"_s, 19},
           {u"批量入住"_s, 3}}},
         {u"信 息 查 询"_s, {{u"人物查询"_s, 6}, {u"房间查询"_s, 7}, {u"迁出查询"_s, 21}}},
         {u"数 据 统 计"_s, {{u"人数统计"_s, 9}, {u"房间统计"_s, 8}}},

@@ -2,7 +2,7 @@
 #include "suites.h"
 
 #include "tests/support/MessageBoxAnswerer.h"
-#include "ui/common/Form.h"
+#include "ui/Form.h"
 #include "ui/navbar/CNavBarCtrl.h"
 
 #include <QAction>
@@ -152,8 +152,8 @@ void TestNavigation::folderChangeHidesOtherFolders_data() {
     const QStringList shell{u"CUserDlg"_s, u"CPasswordDlg"_s};
     QTest::newRow("房间管理") << 0 << QStringList{u"CSetRoomDialog"_s, u"RepairRoomDialog"_s} + shell;
     QTest::newRow("住宿管理") << 1
-                              << QStringList{u"CFindRoomDlg"_s, u"CComeRoomDlg"_s, u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s,
-                                             u"CQianDelDlg"_s, u"CPiliangRuzhuDlg"_s} +
+                              << QStringList{u"CFindRoomDlg"_s, u"CComeRoomDlg"_s, u"CTiaoRoomDlg"_s,
+                                             u"CQianRoomDlg"_s, u"CQianDelDlg"_s,  u"CPiliangRuzhuDlg"_s} +
                                      shell;
     QTest::newRow("信息查询") << 2 << QStringList{u"CSelectPersonDlg"_s, u"CSelectFangDlg"_s, u"CQianRenDlg"_s} + shell;
     QTest::newRow("数据统计") << 3 << QStringList{u"CCountPerson"_s} + shell;

@@ -4,12 +4,12 @@
 #include "data/Accounts.h"
 #include "data/Schema.h"
 #include "forms/fees/CFangZu.h"
-#include "forms/shell/CLoginDialog.h"
 #include "forms/shell/CPasswordDlg.h"
 #include "forms/shell/CUserDlg.h"
+#include "shell/CLoginDialog.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/common/ResultList.h"
+#include "ui/ResultList.h"
 
 #include <QAction>
 #include <QDateEdit>

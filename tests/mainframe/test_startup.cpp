@@ -1,16 +1,16 @@
 #include "suites.h"
 
-#include "app/CSplashWnd.h"
-#include "app/CZORVApp.h"
 #include "data/Accounts.h"
 #include "data/RegisterFile.h"
-#include "data/Session.h"
-#include "forms/shell/CLoginDialog.h"
 #include "data/Schema.h"
+#include "data/Session.h"
+#include "shell/CLoginDialog.h"
+#include "shell/CMainFrame.h"
+#include "shell/CSplashWnd.h"
+#include "shell/CZORVApp.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/common/Form.h"
-#include "ui/mainframe/CMainFrame.h"
+#include "ui/Form.h"
 #include "ui/navbar/CNavBarCtrl.h"
 
 #include <QApplication>
@@ -22,8 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -287,8 +287,8 @@ void TestStartup::warnsAboutExposedFiles() {
         QSKIP("about the file's key: on the server the settings hold no key and no password");
     MessageBoxAnswerer answerer;
     StartupRun run(Picture::None, Database::Good);
-    QVERIFY(QFile::setPermissions(run.configPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(run.configPath(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
 
     QVERIFY(run.app().InitInstance());
 

@@ -1,0 +1,88 @@
+#include "register/BatchCheckIn.h"
+
+#include "data/Transaction.h"
+#include "register/CheckIn.h"
+#include "register/ColumnRule.h"
+#include "register/Refusal.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zorv::residence {
+
+const QStringList& requiredRosterColumns() {
+    static const QStringList columns{u"学号"_s, u"姓名"_s, u"性别"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s};
+    return columns;
+}
+
+QStringList missingRosterColumns(const QStringList& header) {
+    QStringList missing;
+    for (const QString& column : requiredRosterColumns())
+        if (!header.contains(column))
+            missing.append(column);
+    return missing;
+}
+
+QList<Row> checkInRows(const Roster& roster, const Row& common) {
+    struct Source {
+        QString column;
+        bool number;
+        qsizetype index;
+    };
+    QList<Source> sources;
+    for (const ColumnRule& rule : CheckInRules) {
+        const QString column = QString::fromUtf16(rule.column);
+        const bool number = rule.type == ColumnType::Number;
+        sources.append({column, number, roster.header.indexOf(column)});
+    }
+    QList<Row> rows;
+    rows.reserve(roster.rows.size());
+    for (const QStringList& cells : roster.rows) {
+        Row row;
+        for (const Source& source : sources) {
+            const QString text = source.index < 0 ? common.text(source.column) : cells.value(source.index);
+            if (source.number) {
+                bool ok = false;
+                const double v = text.trimmed().toDouble(&ok);
+                row.set(source.column, ok ? v : 0.0);
+            } else {
+                row.set(source.column, text);
+            }
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+QStringList checkInRows(Connection& db, const QList<Row>& rows, const std::function<void(qsizetype)>& progress) {
+    const RuleTable fields = CheckInRules;
+    QStringList refusals;
+    refusals.reserve(rows.size());
+    for (const Row& row : rows) {
+        std::optional<QString> failure = firstFailure(fields, row);
+        if (!failure)
+            failure = firstOverlong(fields, row); // the form's fields could not have held it
+        if (failure) {
+            refusals.append(std::move(*failure));
+        } else {
+            try {
+                checkIn(db, row);
+                refusals.append(QString());
+            } catch (const Refusal& refusal) {
+                // checkIn refuses before it writes, so the rows before stay as they are.
+                refusals.append(refusal.text);
+            }
+        }
+        if (progress)
+            progress(refusals.size());
+    }
+    return refusals;
+}
+
+QStringList previewCheckIns(Connection& db, const QList<Row>& rows, const std::function<void(qsizetype)>& progress) {
+    Transaction transaction(db);
+    QStringList refusals = checkInRows(db, rows, progress);
+    transaction.rollback();
+    return refusals;
+}
+
+} // namespace zorv::residence

@@ -1,0 +1,94 @@
+#include "shell/CLoginDialog.h"
+
+#include "art/Artwork.h"
+#include "data/DbError.h"
+#include "ui/FieldGrid.h"
+#include "ui/Fields.h"
+#include "ui/MessageBox.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+const QString CLoginDialog::FailureText = u"用户名或密码错误，请重新输入！"_s;
+
+CLoginDialog::CLoginDialog(zorv::Connection& db, QWidget* parent) : QDialog(parent), m_db(db) {
+    setObjectName(u"CLoginDialog"_s);
+    setWindowTitle(u"欢迎您登陆禾岫软件"_s);
+    setWindowIcon(QIcon(QPixmap::fromImage(zorv::art::navIcon(zorv::art::EmblemIcon, 32))));
+
+    auto* banner = new QLabel(this);
+    banner->setObjectName(u"161"_s);
+    banner->setPixmap(QPixmap::fromImage(zorv::art::loginBanner(QSize(380, 64))));
+
+    auto* group = new QGroupBox(u"用户登陆"_s, this);
+    auto* grid = new zorv::FieldGrid(1, group);
+    m_name = zorv::Fields::textEdit(group, Id::Name);
+    grid->add(u"用 户 名："_s, m_name);
+    m_password = zorv::Fields::textEdit(group, Id::Password, 0);
+    m_password->setEchoMode(QLineEdit::Password);
+    grid->add(u"密    码："_s, m_password);
+
+    m_login = new QPushButton(u"登  陆"_s, this);
+    m_login->setObjectName(QString::fromUtf16(Id::LogIn));
+    m_login->setDefault(true);
+    auto* quit = new QPushButton(u"退  出"_s, this);
+    quit->setObjectName(QString::fromUtf16(Id::Quit));
+    connect(m_login, &QPushButton::clicked, this, &CLoginDialog::onLogIn);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_login);
+    buttons->addWidget(quit);
+    buttons->addStretch();
+
+    auto* note = new QLabel(u"  推荐在1024×768分辨率下运行此程序   "_s, this);
+    note->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(banner);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 4, 12, 0);
+    body->addWidget(group);
+    body->addLayout(buttons);
+    body->addWidget(note);
+    layout->addLayout(body);
+}
+
+void CLoginDialog::setDelays(int firstMs, int maxMs) {
+    m_firstDelayMs = firstMs;
+    m_maxDelayMs = maxMs;
+    m_nextDelayMs = firstMs;
+}
+
+void CLoginDialog::onLogIn() {
+    if (!m_login->isEnabled())
+        return;
+    std::optional<zorv::Accounts::Account> account;
+    try {
+        account = zorv::Accounts::logIn(m_db, m_name->text(), m_password->text());
+    } catch (const zorv::DbError& error) {
+        zorv::AfxMessageBox(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()), zorv::MB_OK);
+        return;
+    }
+    m_password->clear();
+    if (account) {
+        m_account = account;
+        accept();
+        return;
+    }
+    // The next try waits; the wait doubles with each failure.
+    m_login->setEnabled(false);
+    QTimer::singleShot(m_nextDelayMs, m_login, [button = m_login] { button->setEnabled(true); });
+    m_nextDelayMs = std::min(m_nextDelayMs * 2, m_maxDelayMs);
+    zorv::warn(FailureText);
+    m_password->setFocus();
+}

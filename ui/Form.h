@@ -1,0 +1,52 @@
+#pragma once
+
+#include "register/Refusal.h"
+#include "ui/FormCatalog.h"
+
+#include <QDialog>
+
+#include <functional>
+
+namespace zorv {
+
+class Connection;
+
+// Base of every form: a non-modal window owned by the main window, named, captioned and
+// sized from the form catalog, whose close box only hides it. Each action that touches
+// the database runs through runAction(), or runQuery() when it only reads.
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    // How Enter and Escape act: swallowed (neither presses a button nor closes the
+    // form), or the dialog's own meaning (Enter accepts, Escape rejects; both hide).
+    enum class DialogKeys { Swallowed, Standard };
+    enum class Outcome { Done, Refused, Failed };
+
+    Form(Connection& db, FormId id, QWidget* parent);
+    ~Form() override;
+
+    Connection& db() const { return m_db; }
+
+    // Runs one action in one write transaction, taken when it starts. It is done when
+    // it returns; refused when it throws a Refusal (rolled back, then the box shows);
+    // failed on a database error (rolled back, then "数据库操作失败!\r\n错误信息:<message>").
+    // Recordsets belong inside the action, so they are closed before it commits.
+    Outcome runAction(const std::function<void()>& action);
+    // Runs an action that only reads, as runAction() does, in a read transaction: it waits
+    // for no other desk's action and holds none up. A write inside it fails.
+    Outcome runQuery(const std::function<void()>& action);
+
+protected:
+    void setDialogKeys(DialogKeys keys) { m_keys = keys; }
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Outcome run(const std::function<void()>& action, bool readOnly);
+
+    Connection& m_db;
+    DialogKeys m_keys = DialogKeys::Swallowed;
+};
+
+} // namespace zorv

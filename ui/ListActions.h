@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/ListExport.h"
+
+#include <functional>
+
+class QKeyEvent;
+class QPrinter;
+class QString;
+class QWidget;
+
+namespace zorv {
+
+class ResultList;
+
+// What a result list offers its user: copy, export to .xlsx or .csv, print preview.
+namespace listactions {
+
+// Asks where to save; empty when the user cancels. Replaceable so that tests name the
+// path without a dialog.
+using PathChooser =
+    std::function<QString(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)>;
+void setPathChooser(PathChooser chooser); // null restores the file dialog
+// When set, printing paints straight on this printer instead of showing the preview.
+void setDirectPrinter(QPrinter* printer);
+
+// The list's content: the selected rows, or every row when none is selected (or when
+// selectedOnly is false). Caption = the window's title.
+ListTable table(const ResultList& list, bool selectedOnly);
+
+// The context menu and the keys Ctrl+C, Ctrl+P.
+void install(ResultList& list);
+// True when the key was one of the list's commands (and was carried out).
+bool handleKey(ResultList& list, const QKeyEvent& event);
+
+void copy(const ResultList& list);
+void exportXlsx(ResultList& list);
+void exportCsv(ResultList& list);
+void print(ResultList& list);
+
+} // namespace listactions
+} // namespace zorv

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/ListExport.h"
+
+#include <QDate>
+#include <QFont>
+#include <QPageLayout>
+
+class QPrinter;
+
+namespace zorv {
+
+// Prints a list as a table: the caption and date as title on every page, the header
+// repeated, columns fitted to the page width (text elided when they cannot fit), page
+// numbers at the foot.
+class ListPrinter {
+public:
+    // The font's family is kept; sizes are the printer's.
+    ListPrinter(const ListTable& table, const QFont& font, QDate date = QDate::currentDate());
+
+    // Landscape when the columns' natural widths do not fit a portrait page.
+    QPageLayout::Orientation preferredOrientation(QPrinter& printer) const;
+    // Rows that fit a page of the printer's current layout.
+    int rowsPerPage(QPrinter& printer) const;
+    // Paints every page on the printer; returns the pages painted, 0 when cancelled or
+    // the printer could not start.
+    int print(QPrinter& printer, const ListProgress& progress = {}) const;
+
+private:
+    struct Metrics;
+    Metrics metrics(QPrinter& printer) const;
+    // Natural column widths in device pixels of the printer.
+    QList<qreal> naturalWidths(QPrinter& printer) const;
+
+    const ListTable& m_table;
+    QFont m_body;
+    QFont m_bold;
+    QFont m_title;
+    QDate m_date;
+};
+
+} // namespace zorv

@@ -1,0 +1,113 @@
+#include "ui/RecordEditor.h"
+
+#include "data/Connection.h"
+#include "data/Recordset.h"
+#include "ui/FieldSet.h"
+#include "ui/Form.h"
+#include "ui/MessageBox.h"
+#include "ui/ResultList.h"
+
+#include <QPushButton>
+
+namespace zorv {
+
+Row RecordKind::keyOf(const Row& row) const {
+    Row key;
+    for (const char16_t* column : this->key) {
+        const QString name = QString::fromUtf16(column);
+        key.set(name, row.value(name));
+    }
+    return key;
+}
+
+Query RecordKind::lookup(const Row& row) const {
+    Query query = Query::table(QString::fromUtf16(table));
+    for (const char16_t* column : key) {
+        const QString name = QString::fromUtf16(column);
+        query.where(name, row.value(name));
+    }
+    return query;
+}
+
+void appendRecord(Connection& db, const RecordKind& kind, const Row& row, const Refusal& duplicate) {
+    Recordset record(db, kind.lookup(row));
+    if (!record.isEmpty())
+        throw duplicate;
+    record.addNew();
+    record.put(row);
+    record.update();
+}
+
+RecordEditor::RecordEditor(Form& form, const RecordKind& kind, const RecordEditorTexts& texts, const FieldSet& fields,
+                           ResultList& list, QPushButton& modify, QPushButton& remove)
+    : QObject(&form), m_form(form), m_kind(kind), m_texts(texts), m_fields(fields), m_list(list), m_modify(modify),
+      m_remove(remove) {
+    m_modify.setEnabled(false);
+    m_remove.setEnabled(false);
+    connect(&m_list, &ResultList::itemChanged, this, &RecordEditor::onItemChanged);
+    connect(&m_modify, &QPushButton::clicked, this, &RecordEditor::modify);
+    connect(&m_remove, &QPushButton::clicked, this, &RecordEditor::remove);
+}
+
+void RecordEditor::onItemChanged(int row) {
+    m_current = row;
+    m_modify.setEnabled(true);
+    m_remove.setEnabled(true);
+}
+
+// After a change or a deletion the index may name no row at all: nothing is picked then.
+bool RecordEditor::hasCurrentRow() const {
+    return m_current >= 0 && m_current < m_list.rowCount();
+}
+
+void RecordEditor::modify() {
+    if (!hasCurrentRow()) {
+        showBox(Box::RefuseYesNo, QString::fromUtf16(m_texts.pickToModify));
+        return;
+    }
+    const Row listed = m_list.row(m_current);
+    if (!askYesNo(m_texts.askModify(listed)))
+        return;
+    m_fields.show(listed);
+    m_list.deleteRow(m_current);
+    bool stored = false;
+    if (m_form.runQuery([&] { stored = !Recordset(m_form.db(), m_kind.lookup(listed)).isEmpty(); }) !=
+        Form::Outcome::Done)
+        return;
+    // A record no longer stored leaves nothing to replace: the save then only adds.
+    m_loaded = stored ? std::optional<Row>(m_kind.keyOf(listed)) : std::nullopt;
+    if (stored)
+        warn(QString::fromUtf16(m_texts.loaded));
+}
+
+void RecordEditor::remove() {
+    if (!hasCurrentRow()) {
+        showBox(Box::RefuseYesNo, QString::fromUtf16(m_texts.pickToDelete));
+        return;
+    }
+    const Row listed = m_list.row(m_current);
+    if (!askYesNo(m_texts.askDelete(listed)))
+        return;
+    qint64 removed = 0;
+    const Form::Outcome outcome =
+        m_form.runAction([&] { removed = m_form.db().execute(m_kind.lookup(listed).deleteStatement()); });
+    if (outcome == Form::Outcome::Done && removed > 0)
+        m_list.deleteRow(m_current);
+}
+
+void RecordEditor::save(const Row& row) {
+    const Form::Outcome outcome = m_form.runAction([&] {
+        // The old record goes first, so a save that keeps its key finds no collision;
+        // a refusal rolls its deletion back.
+        if (m_loaded)
+            m_form.db().execute(m_kind.lookup(*m_loaded).deleteStatement());
+        appendRecord(m_form.db(), m_kind, row, Refusal{QString::fromUtf16(m_texts.duplicate), RefusalKind::Warning});
+    });
+    if (outcome != Form::Outcome::Done)
+        return;
+    m_loaded.reset();
+    m_list.appendRow(row);
+    m_fields.clear();
+}
+
+} // namespace zorv
