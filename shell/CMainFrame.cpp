@@ -114,7 +114,7 @@ int CMainFrame::OnNavBarNotify(int code, zorv::NavBarNotifyRecord& record) {
 }
 
 int CMainFrame::askRemoval(const QString& question) const {
-    return zorv::askYesNo(question, zorv::MB_ICONEXCLAMATION) ? 1 : 0;
+    return zorv::askYesNoWarning(question) ? 1 : 0;
 }
 
 void CMainFrame::onFolderOpening(int folder) {

@@ -71,7 +71,7 @@ bool CZORVApp::InitInstance() {
     m_pMainWnd->showUser();
     m_pMainWnd->showMaximized();
     for (const QString& warning : std::as_const(warnings))
-        zorv::AfxMessageBox(warning, zorv::MB_OK);
+        zorv::warn(warning);
     return true;
 }
 

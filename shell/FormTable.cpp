@@ -25,7 +25,11 @@
 #include "forms/shell/CPasswordDlg.h"
 #include "forms/shell/CUserDlg.h"
 
+#include "ui/Form.h"
+
 #include <array>
+
+using namespace Qt::StringLiterals;
 
 namespace zorv {
 
@@ -68,7 +72,21 @@ constexpr std::array<Factory, FormCount> Factories{
 } // namespace
 
 Form* createForm(FormId id, Connection& db, QWidget* parent) {
-    return Factories[static_cast<std::size_t>(id)](db, parent, id);
+    Form* form = Factories[static_cast<std::size_t>(id)](db, parent, id);
+    identify(*form);
+    return form;
+}
+
+void identify(Form& form) {
+    const QString className = QString::fromLatin1(form.metaObject()->className()).section(u"::"_s, -1);
+    for (const FormIdentity& identity : formCatalog()) {
+        if (className == QString::fromUtf16(identity.className)) {
+            form.setObjectName(className);
+            form.setWindowTitle(QString::fromUtf16(identity.caption));
+            form.resize(identity.size);
+            return;
+        }
+    }
 }
 
 } // namespace zorv

@@ -31,5 +31,7 @@ private:
 // Makes the form of the catalog entry, owned by parent; its name, caption and size come
 // from the catalog.
 Form* createForm(FormId id, Connection& db, QWidget* parent);
+// Names, captions and sizes a form made elsewhere (a test) as the catalog gives them.
+void identify(Form& form);
 
 } // namespace zorv

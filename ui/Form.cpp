@@ -15,14 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace zorv {
 
-Form::Form(Connection& db, FormId id, QWidget* parent)
+Form::Form(Connection& db, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_db(db) {
-    const FormIdentity& identity = formIdentity(id);
-    setObjectName(QString::fromUtf16(identity.className));
-    setWindowTitle(QString::fromUtf16(identity.caption));
-    resize(identity.size);
     setModal(false);
 }
 

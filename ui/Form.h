@@ -1,7 +1,6 @@
 #pragma once
 
 #include "register/Refusal.h"
-#include "ui/FormCatalog.h"
 
 #include <QDialog>
 
@@ -11,8 +10,8 @@ namespace zorv {
 
 class Connection;
 
-// Base of every form: a non-modal window owned by the main window, named, captioned and
-// sized from the form catalog, whose close box only hides it. Each action that touches
+// Base of every form: a non-modal window owned by the main window, whose close box only
+// hides it. Its name, caption and size are the shell's, which makes it. Each action that touches
 // the database runs through runAction(), or runQuery() when it only reads.
 class Form : public QDialog {
     Q_OBJECT
@@ -22,7 +21,7 @@ public:
     enum class DialogKeys { Swallowed, Standard };
     enum class Outcome { Done, Refused, Failed };
 
-    Form(Connection& db, FormId id, QWidget* parent);
+    Form(Connection& db, QWidget* parent);
     ~Form() override;
 
     Connection& db() const { return m_db; }

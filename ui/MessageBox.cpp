@@ -125,15 +125,27 @@ void showBox(Box box, const QString& text) {
     case Box::RefuseYesNo:
         AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION);
         break;
+    case Box::Inform:
+        AfxMessageBox(text, MB_OK | MB_ICONASTERISK);
+        break;
     }
 }
 
-bool askYesNo(const QString& text, unsigned icon) {
-    return AfxMessageBox(text, MB_YESNO | icon) == IDYES;
+bool askYesNo(const QString& text) {
+    return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-bool askOkCancel(const QString& text, unsigned flags) {
-    return AfxMessageBox(text, MB_OKCANCEL | flags) == IDOK;
+bool askYesNoWarning(const QString& text) {
+    return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+bool askOkCancel(const QString& text) {
+    return AfxMessageBox(text, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+bool askOkCancelUrgent(const QString& text) {
+    // System-modal without an icon of its own: the classic box gives it the exclamation icon.
+    return AfxMessageBox(text, MB_OKCANCEL | MB_SYSTEMMODAL) == IDOK;
 }
 
 } // namespace zorv

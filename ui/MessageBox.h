@@ -30,11 +30,12 @@ inline constexpr char16_t MessageBoxObjectName[] = u"ZorvMessageBox";
 // box; a Yes/No box can only be answered with one of its buttons.
 int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
 
-// The boxes the forms show, by what they say to the user.
+// The boxes the program shows, by what they say to the user.
 enum class Box {
     Refuse,      // OK, question icon: the input cannot be taken as it is
     Warn,        // OK, exclamation icon
     RefuseYesNo, // a refusal in a Yes/No box; either answer only closes it
+    Inform,      // OK, information icon: something was done
 };
 void showBox(Box box, const QString& text);
 // The box a refusal of the register's rules shows in.
@@ -55,10 +56,16 @@ inline void refuse(const QString& text) {
 inline void warn(const QString& text) {
     showBox(Box::Warn, text);
 }
-// Yes/No with the question icon (or another icon); true for Yes.
-bool askYesNo(const QString& text, unsigned icon = MB_ICONQUESTION);
-// OK/Cancel with the question icon (or the flags given: MB_SYSTEMMODAL alone gives the
-// exclamation icon of a system-modal box); true for OK.
-bool askOkCancel(const QString& text, unsigned flags = MB_ICONQUESTION);
+inline void inform(const QString& text) {
+    showBox(Box::Inform, text);
+}
+// Yes/No with the question icon; true for Yes.
+bool askYesNo(const QString& text);
+// Yes/No with the exclamation icon, for what cannot be undone; true for Yes.
+bool askYesNoWarning(const QString& text);
+// OK/Cancel with the question icon; true for OK.
+bool askOkCancel(const QString& text);
+// OK/Cancel in a box that stays above every window, with the exclamation icon; true for OK.
+bool askOkCancelUrgent(const QString& text);
 
 } // namespace zorv

@@ -74,8 +74,7 @@ QString str(const char16_t* text) {
 } // namespace
 
 CWeiJiCDlg::CWeiJiCDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::WeiJiC, parent), m_find(this, FindTable), m_panel(this, PanelTable),
-      m_list(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_find(this, FindTable), m_panel(this, PanelTable), m_list(new ResultList(this, Id::List)) {
     m_list->setColumns(violations::Columns, violations::ColumnWidth);
 
     QPushButton* query = Fields::button(this, Id::Query, u"查    询"_s);

@@ -48,7 +48,7 @@ constexpr FieldSpec Table[] = {
 } // namespace
 
 CWeiJiDlg::CWeiJiDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::WeiJi, parent), m_fields(this, Table), m_registered(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_fields(this, Table), m_registered(new ResultList(this, Id::List)) {
     m_registered->setColumns(violations::Columns, violations::ColumnWidth);
 
     QPushButton* registerButton = Fields::button(this, Id::Register, u"录      入"_s);

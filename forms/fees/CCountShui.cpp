@@ -37,7 +37,7 @@ constexpr const char16_t* PowerHeaders[] = {u"  栋 号",  u"房间号",     u"�
 } // namespace
 
 CCountShui::CCountShui(Connection& db, QWidget* parent)
-    : Form(db, FormId::CountShui, parent), m_fields(this, Table), m_result(new ResultList(this, Id::Result)),
+    : Form(db, parent), m_fields(this, Table), m_result(new ResultList(this, Id::Result)),
       m_chart(new UsageChart(this)) {
     m_chart->setObjectName(QString::fromUtf16(Id::Chart));
 

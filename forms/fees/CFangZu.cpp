@@ -20,7 +20,7 @@ namespace zorv {
 using fees::at;
 using fees::dlu;
 
-CFangZu::CFangZu(Connection& db, QWidget* parent) : Form(db, FormId::FangZu, parent) {
+CFangZu::CFangZu(Connection& db, QWidget* parent) : Form(db, parent) {
     setDialogKeys(DialogKeys::Standard);
 
     at(new QGroupBox(u"静态"_s, this), dlu(23, 14, 377, 50));

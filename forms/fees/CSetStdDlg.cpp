@@ -83,7 +83,7 @@ struct CSetStdDlg::Group {
     QString askChange;                     // on a stored row: current, then new values
 };
 
-CSetStdDlg::CSetStdDlg(Connection& db, QWidget* parent) : Form(db, FormId::SetStd, parent), m_fields(this, Table) {
+CSetStdDlg::CSetStdDlg(Connection& db, QWidget* parent) : Form(db, parent), m_fields(this, Table) {
     setDialogKeys(DialogKeys::Standard);
 
     // Made after the edits, the frames would lie over them and take their clicks.
@@ -160,15 +160,14 @@ void CSetStdDlg::save(const Group& group) {
     if (runQuery([&] { current = fees::readStandards(db()); }) != Outcome::Done)
         return;
     if (!current) {
-        if (!askOkCancel(group.askFirst, MB_SYSTEMMODAL) ||
-            !askOkCancel(format(group.askNew, wanted, group.width), MB_SYSTEMMODAL))
+        if (!askOkCancelUrgent(group.askFirst) || !askOkCancelUrgent(format(group.askNew, wanted, group.width)))
             return;
     } else {
         // A column the other group's save left empty reads as 0.
         QList<double> shown;
         for (const QString& column : group.columns)
             shown.append(current->value(column).toDouble());
-        if (!askOkCancel(format(group.askChange, shown + wanted, group.width), MB_SYSTEMMODAL))
+        if (!askOkCancelUrgent(format(group.askChange, shown + wanted, group.width)))
             return;
     }
 

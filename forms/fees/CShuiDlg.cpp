@@ -102,7 +102,7 @@ QHBoxLayout* line(FieldGrid* fields, QPushButton* button) {
 } // namespace
 
 CShuiDlg::CShuiDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::Shui, parent), m_billing(this, BillingTable), m_lookups(this, LookupTable),
+    : Form(db, parent), m_billing(this, BillingTable), m_lookups(this, LookupTable),
       m_bills(new ResultList(this, Id::Bills)), m_excess(new ResultList(this, Id::Excess)) {
     m_bills->setColumns(BillColumns, 80);
     m_excess->setColumns(ExcessColumns, 90);

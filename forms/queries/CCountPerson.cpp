@@ -58,7 +58,7 @@ QGroupBox* group(QWidget* form, const QString& caption, const FieldSet& fields, 
 } // namespace
 
 CCountPerson::CCountPerson(Connection& db, QWidget* parent)
-    : Form(db, FormId::CountPerson, parent), m_residentFields(this, ResidentFields), m_bedFields(this, BedFields),
+    : Form(db, parent), m_residentFields(this, ResidentFields), m_bedFields(this, BedFields),
       m_residents(new ResultList(this, Id::Residents)), m_beds(new ResultList(this, Id::Beds)) {
     m_residents->setColumns(ResidentColumns, 85);
     m_beds->setColumns(BedColumns, 95);

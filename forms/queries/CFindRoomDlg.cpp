@@ -79,7 +79,7 @@ QGroupBox* group(QWidget* form, const QString& caption, const FieldSet& fields, 
 } // namespace
 
 CFindRoomDlg::CFindRoomDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::FindRoom, parent), m_free(this, FreeFields), m_full(this, FullFields), m_beds(this, BedFields),
+    : Form(db, parent), m_free(this, FreeFields), m_full(this, FullFields), m_beds(this, BedFields),
       m_student(this, StudentFields), m_rooms(new ResultList(this, Id::Rooms)),
       m_residents(new ResultList(this, Id::Residents)) {
     m_rooms->setColumns(RoomColumns, 91);

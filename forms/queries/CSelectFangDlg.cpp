@@ -91,7 +91,7 @@ Query roomQuery(const Row& typed) {
 } // namespace
 
 CSelectFangDlg::CSelectFangDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::SelectFang, parent), m_fields(this, Table), m_rooms(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_fields(this, Table), m_rooms(new ResultList(this, Id::List)) {
     m_rooms->setColumns(Columns, 65);
 
     QPushButton* query = Fields::button(this, Id::Query, u"查      询"_s);

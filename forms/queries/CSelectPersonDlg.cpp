@@ -40,7 +40,7 @@ constexpr ListColumn Columns[] = {
 } // namespace
 
 CSelectPersonDlg::CSelectPersonDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::SelectPerson, parent), m_fields(this, Table), m_residents(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_fields(this, Table), m_residents(new ResultList(this, Id::List)) {
     m_residents->setColumns(Columns, 75);
 
     QPushButton* query = Fields::button(this, Id::Query, u"查      询"_s);

@@ -45,7 +45,6 @@ constexpr RecordEditorTexts Texts{
 };
 
 const RepairRecordsDescription Description{
-    .form = FormId::SelectSXiu,
     .groupCaption = u"私有财产维修记录查询",
     .fields = Table,
     .columns = Columns,

@@ -47,7 +47,6 @@ constexpr RecordEditorTexts Texts{
 };
 
 const RepairRecordsDescription Description{
-    .form = FormId::SelectXiu,
     .groupCaption = u"公有财产维修记录查询",
     .fields = Table,
     .columns = Columns,

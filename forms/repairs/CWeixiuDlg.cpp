@@ -87,7 +87,7 @@ QGroupBox* group(QWidget* form, const QString& caption, const FieldSet& fields, 
 } // namespace
 
 CWeixiuDlg::CWeixiuDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::Weixiu, parent), m_public(this, PublicTable), m_private(this, PrivateTable),
+    : Form(db, parent), m_public(this, PublicTable), m_private(this, PrivateTable),
       m_publicList(new ResultList(this, Id::PublicList)), m_privateList(new ResultList(this, Id::PrivateList)) {
     m_publicList->setColumns(PublicColumns, 94);
     m_privateList->setColumns(PrivateColumns, 95);

@@ -26,7 +26,7 @@ QString str(const char16_t* text) {
 } // namespace
 
 RepairRecords::RepairRecords(Connection& db, const RepairRecordsDescription& description, QWidget* parent)
-    : Form(db, description.form, parent), m_description(description), m_fields(this, description.fields),
+    : Form(db, parent), m_description(description), m_fields(this, description.fields),
       m_list(new ResultList(this, description.ids.list)) {
     m_list->setColumns(description.columns, description.columnWidth);
 

@@ -12,7 +12,6 @@ namespace zorv {
 // What sets one repair-records form apart from the other: fields, list, record kind,
 // the query's conditions, the fields a save needs, texts and button ids.
 struct RepairRecordsDescription {
-    FormId form;
     const char16_t* groupCaption;
     FieldTable fields;
     std::span<const ListColumn> columns;

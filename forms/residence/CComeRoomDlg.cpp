@@ -56,7 +56,7 @@ constexpr ListColumn Columns[] = {
 } // namespace
 
 CComeRoomDlg::CComeRoomDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::ComeRoom, parent), m_fields(this, Table), m_checkedIn(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_fields(this, Table), m_checkedIn(new ResultList(this, Id::List)) {
     m_checkedIn->setColumns(Columns, 75);
 
     QPushButton* checkIn = Fields::button(this, Id::CheckIn, u"人 员 入 住 "_s);

@@ -77,7 +77,7 @@ template <class Work> auto withProgress(QWidget* parent, const QString& text, qs
 } // namespace
 
 CPiliangRuzhuDlg::CPiliangRuzhuDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::PiliangRuzhu, parent), m_common(this, Common), m_file(Fields::textEdit(this, Id::File, 0)),
+    : Form(db, parent), m_common(this, Common), m_file(Fields::textEdit(this, Id::File, 0)),
       m_summary(new QLabel(this)), m_import(Fields::button(this, Id::Import, u"导  入"_s)),
       m_export(Fields::button(this, Id::ExportRefused, u"导出未接受行"_s)), m_list(new ResultList(this, Id::List)) {
     m_file->setReadOnly(true);

@@ -26,7 +26,7 @@ constexpr FieldSpec Table[] = {
 
 } // namespace
 
-CQianDelDlg::CQianDelDlg(Connection& db, QWidget* parent) : Form(db, FormId::QianDel, parent), m_fields(this, Table) {
+CQianDelDlg::CQianDelDlg(Connection& db, QWidget* parent) : Form(db, parent), m_fields(this, Table) {
     QPushButton* remove = Fields::button(this, Id::Delete, u"批 量 删 除"_s);
     QPushButton* close = Fields::button(this, Id::Close, u"退 出 程 序"_s);
     connect(remove, &QPushButton::clicked, this, &CQianDelDlg::onDelete);

@@ -52,7 +52,7 @@ constexpr ListColumn Columns[] = {
 } // namespace
 
 CQianRenDlg::CQianRenDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::QianRen, parent), m_fields(this, Table), m_records(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_fields(this, Table), m_records(new ResultList(this, Id::List)) {
     setDialogKeys(DialogKeys::Standard);
     m_records->setColumns(Columns, 75);
     QPushButton* query = Fields::button(this, Id::Query, u"查      询"_s);

@@ -32,8 +32,7 @@ constexpr FieldSpec Table[] = {
 
 } // namespace
 
-CQianRoomDlg::CQianRoomDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::QianRoom, parent), m_fields(this, Table) {
+CQianRoomDlg::CQianRoomDlg(Connection& db, QWidget* parent) : Form(db, parent), m_fields(this, Table) {
     QPushButton* keep = Fields::button(this, Id::KeepRecord, u"迁出且保留记录"_s);
     QPushButton* drop = Fields::button(this, Id::DeleteRecord, u"迁出且删除记录"_s);
     QPushButton* close = Fields::button(this, Id::Close, u"退 出 程 序"_s);

@@ -32,7 +32,7 @@ constexpr ListColumn Columns[] = {
 } // namespace
 
 CTiaoFangDlg::CTiaoFangDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::TiaoFang, parent), m_fields(this, Table), m_moves(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_fields(this, Table), m_moves(new ResultList(this, Id::List)) {
     m_moves->setColumns(Columns, 75);
     QPushButton* query = Fields::button(this, Id::Query, u"确    定"_s);
     connect(query, &QPushButton::clicked, this, &CTiaoFangDlg::onQuery);

@@ -42,7 +42,7 @@ QGroupBox* groupOf(QWidget* form, const QString& title, const FieldSet& fields) 
 } // namespace
 
 CTiaoRoomDlg::CTiaoRoomDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::TiaoRoom, parent), m_student(this, StudentFields), m_target(this, TargetFields) {
+    : Form(db, parent), m_student(this, StudentFields), m_target(this, TargetFields) {
     QPushButton* transfer = Fields::button(this, Id::Transfer, u"开 始 调 换"_s);
     QPushButton* close = Fields::button(this, Id::Close, u"退 出 调 换"_s);
     connect(transfer, &QPushButton::clicked, this, &CTiaoRoomDlg::onTransfer);

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace zorv {
 
 CSetRoomDialog::CSetRoomDialog(Connection& db, QWidget* parent)
-    : Form(db, FormId::SetRoom, parent), m_fields(this, m_table), m_rooms(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_fields(this, m_table), m_rooms(new ResultList(this, Id::List)) {
     m_rooms->setColumns(rooms::listColumns(u"  电 话 号 码"), rooms::ListWidth);
 
     QPushButton* add = Fields::button(this, Id::Add, u"添 加 房 间"_s);

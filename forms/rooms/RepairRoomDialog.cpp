@@ -48,8 +48,8 @@ Query roomQuery(const QString& building, const QString& room) {
 } // namespace
 
 RepairRoomDialog::RepairRoomDialog(Connection& db, QWidget* parent)
-    : Form(db, FormId::RepairRoom, parent), m_key(this, KeyFields), m_details(this, m_table),
-      m_rooms(new ResultList(this, Id::List)), m_modify(Fields::button(this, Id::Modify, u"房 间 修 改"_s)),
+    : Form(db, parent), m_key(this, KeyFields), m_details(this, m_table), m_rooms(new ResultList(this, Id::List)),
+      m_modify(Fields::button(this, Id::Modify, u"房 间 修 改"_s)),
       m_delete(Fields::button(this, Id::Delete, u"房 间 删 除"_s)) {
     m_details.setReadOnly({Id::Building, rooms::id::Room}, true);
     m_rooms->setColumns(rooms::listColumns(u"电 话 号 码"), rooms::ListWidth);

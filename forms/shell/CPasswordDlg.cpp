@@ -31,8 +31,7 @@ constexpr FieldSpec Table[] = {
 
 } // namespace
 
-CPasswordDlg::CPasswordDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::Password, parent), m_fields(this, Table) {
+CPasswordDlg::CPasswordDlg(Connection& db, QWidget* parent) : Form(db, parent), m_fields(this, Table) {
     // Enter and Escape both end the form, as its exit button does.
     setDialogKeys(DialogKeys::Standard);
 
@@ -88,7 +87,7 @@ void CPasswordDlg::onChange() {
     if (outcome != Outcome::Done)
         return;
     clearPasswords();
-    AfxMessageBox(u"密码已更改。"_s, MB_OK | MB_ICONASTERISK);
+    inform(u"密码已更改。"_s);
 }
 
 } // namespace zorv

@@ -44,7 +44,7 @@ constexpr ListColumn Columns[] = {
 const QString CUserDlg::NotAllowedText = u"只有管理员才能管理用户"_s;
 
 CUserDlg::CUserDlg(Connection& db, QWidget* parent)
-    : Form(db, FormId::User, parent), m_fields(this, Table), m_list(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_fields(this, Table), m_list(new ResultList(this, Id::List)) {
     // Enter and Escape both end the form, as its exit button does.
     setDialogKeys(DialogKeys::Standard);
 
@@ -132,7 +132,7 @@ void CUserDlg::onAdd() {
     onList();
     if (first) {
         updateRights();
-        AfxMessageBox(u"已添加管理员 %1。以后启动程序时需要登录。"_s.arg(name), MB_OK | MB_ICONASTERISK);
+        inform(u"已添加管理员 %1。以后启动程序时需要登录。"_s.arg(name));
     }
 }
 

@@ -68,7 +68,7 @@ private:
 
 void TestForm::init() {
     m_db = std::make_unique<TestDatabase>();
-    m_form = std::make_unique<ProbeForm>(m_db->connection(), zorv::FormId::SetRoom, nullptr);
+    m_form = std::make_unique<ProbeForm>(m_db->connection(), nullptr);
 }
 
 void TestForm::cleanup() {
@@ -77,9 +77,6 @@ void TestForm::cleanup() {
 }
 
 void TestForm::window() {
-    QCOMPARE(m_form->objectName(), u"CSetRoomDialog"_s);
-    QCOMPARE(m_form->windowTitle(), u"房间基本信息录入"_s);
-    QCOMPARE(m_form->size(), QSize(860, 620));
     QCOMPARE(&m_form->db(), &m_db->connection());
     QVERIFY(!m_form->isModal());
     QVERIFY(m_form->windowFlags().testFlag(Qt::WindowCloseButtonHint));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Row.h"
+#include "shell/FormTable.h"
 #include "tests/support/FailingConnection.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
@@ -92,6 +93,7 @@ public:
         if (seed)
             seed(conn);
         form = std::make_unique<F>(conn);
+        zorv::identify(*form);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             qFatal("form not shown");

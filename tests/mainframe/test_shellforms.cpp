@@ -7,6 +7,7 @@
 #include "forms/shell/CPasswordDlg.h"
 #include "forms/shell/CUserDlg.h"
 #include "shell/CLoginDialog.h"
+#include "shell/FormTable.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/ResultList.h"
@@ -29,11 +30,15 @@ using zorv::test::MessageBoxAnswerer;
 namespace {
 
 std::unique_ptr<zorv::Form> makeForm(const QString& className, zorv::Connection& db) {
+    std::unique_ptr<zorv::Form> form;
     if (className == u"CPasswordDlg"_s)
-        return std::make_unique<zorv::CPasswordDlg>(db);
-    if (className == u"CUserDlg"_s)
-        return std::make_unique<zorv::CUserDlg>(db);
-    return std::make_unique<zorv::CFangZu>(db);
+        form = std::make_unique<zorv::CPasswordDlg>(db);
+    else if (className == u"CUserDlg"_s)
+        form = std::make_unique<zorv::CUserDlg>(db);
+    else
+        form = std::make_unique<zorv::CFangZu>(db);
+    zorv::identify(*form);
+    return form;
 }
 
 QStringList texts(const QWidget& form, auto kind) {
@@ -220,6 +225,7 @@ void TestShellForms::layouts() {
 void TestShellForms::rentListHeader() {
     TestDatabase db;
     zorv::CFangZu form(db.connection());
+    zorv::identify(form);
     QCOMPARE(form.objectName(), u"CFangZu"_s);
     QCOMPARE(form.windowTitle(), u"房租列表"_s);
     QVERIFY(form.findChild<QDateEdit*>(u"1021"_s));
