@@ -157,7 +157,7 @@ bool CNavBarCtrl::DropFolder(int folder) {
     record.text = m_folders[static_cast<size_t>(folder)].name;
     if (!Notify(&CNavBarCtrl::folderRemoving, record))
         return false;
-    CheckFolder(folder); // the owner may have changed the bar meanwhile
+    CheckFolder(folder); // a receiver may have changed the bar meanwhile
     const bool wasOpen = folder == m_openFolder;
     if (QWidget* child = m_folders[static_cast<size_t>(folder)].child)
         child->hide();
