@@ -13,14 +13,8 @@ export UBSAN_OPTIONS=print_stacktrace=1
 cd "$build"
 ctest --output-on-failure -j2
 # Every suite that works on a register once more, on a throwaway local PostgreSQL server: the
-# data layer, the form mechanics, the forms, the main window and zorv-db's user commands.
-# Left on the file: test_opening and test_maintenance (the encrypted file itself), and the
-# suites that touch no register (navbar, listexport).
-server_suites='^(test_data|test_server|test_concurrency|test_common|test_mainframe|test_usertool|'
-server_suites+='test_comeroom|test_countshui|test_qiandel|test_qianren|test_qianroom|test_repairroom|test_setroom|'
-server_suites+='test_setstd|test_shui|test_tiaofang|test_tiaoroom|test_weiji|test_weijic|test_weixiu|test_selectxiu|'
-server_suites+='test_selectsxiu|test_selectperson|test_selectfang|test_findroom|test_countperson|test_listprint|'
-server_suites+='test_accounts|test_piliangruzhu|test_lostconnection)$'
+# suites labelled `db` (zorv_add_test labels every suite so unless it is declared FILE_ONLY:
+# the encrypted file's own checks, and the suites that touch no register).
 if ! "$top/scripts/with-pg.sh" true; then
     # On CI both engines must be tested: a server that cannot start fails the run.
     if [ "${CI:-}" = true ]; then
@@ -30,4 +24,4 @@ if ! "$top/scripts/with-pg.sh" true; then
     echo "test.sh: no throwaway PostgreSQL server could be started; the server run is skipped" >&2
     exit 0
 fi
-ZORV_TEST_ENGINE=postgresql "$top/scripts/with-pg.sh" ctest --output-on-failure -j2 -R "$server_suites"
+ZORV_TEST_ENGINE=postgresql "$top/scripts/with-pg.sh" ctest --output-on-failure -j2 -L db

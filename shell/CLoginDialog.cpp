@@ -17,22 +17,24 @@
 
 using namespace Qt::StringLiterals;
 
+namespace zorv {
+
 const QString CLoginDialog::FailureText = u"用户名或密码错误，请重新输入！"_s;
 
-CLoginDialog::CLoginDialog(zorv::Connection& db, QWidget* parent) : QDialog(parent), m_db(db) {
+CLoginDialog::CLoginDialog(Connection& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(u"CLoginDialog"_s);
     setWindowTitle(u"欢迎您登陆禾岫软件"_s);
-    setWindowIcon(QIcon(QPixmap::fromImage(zorv::art::navIcon(zorv::art::EmblemIcon, 32))));
+    setWindowIcon(QIcon(QPixmap::fromImage(art::navIcon(art::EmblemIcon, 32))));
 
     auto* banner = new QLabel(this);
     banner->setObjectName(u"161"_s);
-    banner->setPixmap(QPixmap::fromImage(zorv::art::loginBanner(QSize(380, 64))));
+    banner->setPixmap(QPixmap::fromImage(art::loginBanner(QSize(380, 64))));
 
     auto* group = new QGroupBox(u"用户登陆"_s, this);
-    auto* grid = new zorv::FieldGrid(1, group);
-    m_name = zorv::Fields::textEdit(group, Id::Name);
+    auto* grid = new FieldGrid(1, group);
+    m_name = Fields::textEdit(group, Id::Name);
     grid->add(u"用 户 名："_s, m_name);
-    m_password = zorv::Fields::textEdit(group, Id::Password, 0);
+    m_password = Fields::textEdit(group, Id::Password, 0);
     m_password->setEchoMode(QLineEdit::Password);
     grid->add(u"密    码："_s, m_password);
 
@@ -72,11 +74,11 @@ void CLoginDialog::setDelays(int firstMs, int maxMs) {
 void CLoginDialog::onLogIn() {
     if (!m_login->isEnabled())
         return;
-    std::optional<zorv::Accounts::Account> account;
+    std::optional<Accounts::Account> account;
     try {
-        account = zorv::Accounts::logIn(m_db, m_name->text(), m_password->text());
-    } catch (const zorv::DbError& error) {
-        zorv::AfxMessageBox(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()), zorv::MB_OK);
+        account = Accounts::logIn(m_db, m_name->text(), m_password->text());
+    } catch (const DbError& error) {
+        AfxMessageBox(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()), MB_OK);
         return;
     }
     m_password->clear();
@@ -89,6 +91,8 @@ void CLoginDialog::onLogIn() {
     m_login->setEnabled(false);
     QTimer::singleShot(m_nextDelayMs, m_login, [button = m_login] { button->setEnabled(true); });
     m_nextDelayMs = std::min(m_nextDelayMs * 2, m_maxDelayMs);
-    zorv::warn(FailureText);
+    warn(FailureText);
     m_password->setFocus();
 }
+
+} // namespace zorv

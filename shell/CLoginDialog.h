@@ -10,8 +10,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace zorv {
+
 class Connection;
-}
 
 // The login form, shown at start-up once an account exists. A wrong name or password
 // gets one message that does not say which was wrong, and each failure doubles the
@@ -29,24 +29,26 @@ public:
     static constexpr int MaxDelayMs = 8000;
     static const QString FailureText;
 
-    explicit CLoginDialog(zorv::Connection& db, QWidget* parent = nullptr);
+    explicit CLoginDialog(Connection& db, QWidget* parent = nullptr);
 
     // The waits after failures: first, doubled each time, capped (tests make them tiny).
     void setDelays(int firstMs, int maxMs);
     // The wait the next failure will cause.
     int nextDelayMs() const { return m_nextDelayMs; }
     // Who logged in, once the form was accepted.
-    const std::optional<zorv::Accounts::Account>& account() const { return m_account; }
+    const std::optional<Accounts::Account>& account() const { return m_account; }
 
 private:
     void onLogIn();
 
-    zorv::Connection& m_db;
+    Connection& m_db;
     QLineEdit* m_name;
     QLineEdit* m_password;
     QPushButton* m_login;
     int m_firstDelayMs = FirstDelayMs;
     int m_maxDelayMs = MaxDelayMs;
     int m_nextDelayMs = FirstDelayMs;
-    std::optional<zorv::Accounts::Account> m_account;
+    std::optional<Accounts::Account> m_account;
 };
+
+} // namespace zorv

@@ -2,7 +2,7 @@
 
 #include "art/Artwork.h"
 #include "shell/CZORVView.h"
-#include "shell/Navigation.h"
+#include "shell/FormRegistry.h"
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
 #include "ui/navbar/CNavBarCtrl.h"
@@ -15,15 +15,16 @@
 
 using namespace Qt::StringLiterals;
 
+namespace zorv {
+
 namespace {
 
 // Window identifiers kept as object names: the splitter's first pane.
 constexpr int PaneFirst = 0xE900;
-// Yes/No with the warning icon; the message box helper knows the icon value.
 
 } // namespace
 
-CMainFrame::CMainFrame(zorv::Connection& db, QWidget* parent) : QMainWindow(parent) {
+CMainFrame::CMainFrame(Connection& db, QWidget* parent) : QMainWindow(parent) {
     setObjectName(u"CMainFrame"_s);
     // No maximise box: the window starts maximised and stays so.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -36,111 +37,113 @@ CMainFrame::CMainFrame(zorv::Connection& db, QWidget* parent) : QMainWindow(pare
 }
 
 CMainFrame::~CMainFrame() {
-    m_bClosing = true;
-    // The bar reports its removals to this window while it is still whole.
-    m_wndNavBar->DestroyWindow();
+    // The bar goes with this window's children, after this window is no longer whole: its
+    // removal reports are answered by nobody, so nothing is asked.
+    m_navBar->disconnect(this);
 }
 
 void CMainFrame::createClient() {
-    m_wndSplitter = new QSplitter(Qt::Horizontal, this);
-    m_wndSplitter->setObjectName(QString::number(PaneFirst));
-    m_wndSplitter->setChildrenCollapsible(true);
-    setCentralWidget(m_wndSplitter);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QString::number(PaneFirst));
+    m_splitter->setChildrenCollapsible(true);
+    setCentralWidget(m_splitter);
 
-    // Made inside the splitter, so that it is a child window from the start.
-    m_wndNavBar = new zorv::CNavBarCtrl(m_wndSplitter);
-    m_wndNavBar->Create(m_wndSplitter, QRect(), PaneFirst, zorv::NBS_DEFAULT_FLAGS);
-    m_wndSplitter->insertWidget(0, m_wndNavBar);
+    m_navBar = new CNavBarCtrl(m_splitter);
+    m_navBar->setObjectName(QString::number(PaneFirst));
+    m_splitter->insertWidget(0, m_navBar);
     // A visible child: shown with the window.
-    m_wndNavBar->show();
-    m_view = new CZORVView(m_wndSplitter);
+    m_navBar->show();
+    m_view = new CZORVView(m_splitter);
     m_view->resize(100, 100);
-    m_wndSplitter->insertWidget(1, m_view);
+    m_splitter->insertWidget(1, m_view);
     // The bar keeps its width when the window is resized; the view takes the rest.
-    m_wndSplitter->setStretchFactor(0, 0);
-    m_wndSplitter->setStretchFactor(1, 1);
-    connect(m_wndSplitter, &QSplitter::splitterMoved, this, [this] { m_splitterMoved = true; });
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_splitterMoved = true; });
 
-    m_wndNavBar->SetBarColour(QColor(90, 110, 165));
-    m_wndNavBar->SetLabelColour(QColor(255, 255, 239));
+    m_navBar->SetBarColour(QColor(90, 110, 165));
+    m_navBar->SetLabelColour(QColor(255, 255, 239));
     fillNavBar();
 }
 
 void CMainFrame::fillNavBar() {
     // Image n is the same picture in both lists.
-    for (int i = 0; i < zorv::art::NavIconCount; ++i) {
-        m_ImageSmall.Add(QPixmap::fromImage(zorv::art::navIcon(i, m_ImageSmall.ImageSize().width())));
-        m_ImageLarge.Add(QPixmap::fromImage(zorv::art::navIcon(i, m_ImageLarge.ImageSize().width())));
+    for (int i = 0; i < art::NavIconCount; ++i) {
+        m_smallIcons.Add(QPixmap::fromImage(art::navIcon(i, m_smallIcons.ImageSize().width())));
+        m_largeIcons.Add(QPixmap::fromImage(art::navIcon(i, m_largeIcons.ImageSize().width())));
     }
-    m_wndNavBar->UseImageList(&m_ImageLarge, 2);
-    m_wndNavBar->UseImageList(&m_ImageSmall, 1);
+    m_navBar->UseImageList(&m_largeIcons, ImageSize::Large);
+    m_navBar->UseImageList(&m_smallIcons, ImageSize::Small);
 
-    const auto& folders = zorv::navFolders();
-    for (std::size_t i = 0; i < folders.size(); ++i)
-        m_wndNavBar->AppendFolder(QString::fromUtf16(folders[i]), quint32(i));
-    for (const zorv::NavItemSpec& item : zorv::navItems())
-        m_wndNavBar->PlaceItem(item.folder, item.requestedPosition, QString::fromUtf16(item.text), item.image, 0);
+    const auto groups = barGroups();
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        m_navBar->AppendFolder(QString::fromUtf16(groups[i]), quint32(i));
+    for (const BarItem& item : barItems()) {
+        [[maybe_unused]] const int placed =
+            m_navBar->PlaceItem(item.group, item.request, QString::fromUtf16(item.text), item.image, 0);
+        Q_ASSERT_X(placed == item.position, "CMainFrame", "a bar item's requested position puts it elsewhere");
+    }
 
-    m_wndNavBar->SetOwner(this);
-    m_wndNavBar->OpenFolder(1);
-    m_nCurFolder = 1;
-    m_bInitializing = false;
+    connectNavBar();
+    m_navBar->OpenFolder(1);
+    m_openFolder = 1;
+    m_fillingBar = false;
 }
 
-void CMainFrame::createForms(zorv::Connection& db) {
-    for (const zorv::FormIdentity& identity : zorv::formCatalog())
-        m_forms[static_cast<std::size_t>(identity.id)] = zorv::createForm(identity.id, db, this);
-}
-
-int CMainFrame::OnNavBarNotify(int code, zorv::NavBarNotifyRecord& record) {
-    switch (code) {
-    case zorv::NBN_ITEM_CLICKED:
+void CMainFrame::connectNavBar() {
+    connect(m_navBar, &CNavBarCtrl::itemClicked, this, [this](NavBarNotifyRecord& record) {
         // Forms are found by folder and position, so a moved item shows the form of its new place.
-        if (const auto placement = zorv::navPlacement(m_nCurFolder, record.index))
-            place(*placement);
-        return 1;
-    case zorv::NBN_FOLDER_OPENING:
-        m_nCurFolder = record.index;
-        if (!m_bInitializing)
+        if (const auto showing = shownAt(m_openFolder, record.index))
+            showForm(*showing);
+    });
+    connect(m_navBar, &CNavBarCtrl::folderOpening, this, [this](NavBarNotifyRecord& record) {
+        m_openFolder = record.index;
+        if (!m_fillingBar)
             onFolderOpening(record.index);
-        return 1;
-    case zorv::NBN_ITEM_REMOVING:
-        return m_bClosing ? 1 : askRemoval(u"Are you sure you want to remove this folder shortcut?"_s);
-    case zorv::NBN_FOLDER_REMOVING:
-        return m_bClosing ? 1 : askRemoval(u"Are you sure you want to remove the specified folder?"_s);
-    default:
-        return 1;
-    }
+    });
+    connect(m_navBar, &CNavBarCtrl::itemRemoving, this, [](NavBarNotifyRecord& record) {
+        askRemoval(record, u"Are you sure you want to remove this folder shortcut?"_s);
+    });
+    connect(m_navBar, &CNavBarCtrl::folderRemoving, this, [](NavBarNotifyRecord& record) {
+        askRemoval(record, u"Are you sure you want to remove the specified folder?"_s);
+    });
 }
 
-int CMainFrame::askRemoval(const QString& question) const {
-    return zorv::askYesNoWarning(question) ? 1 : 0;
+void CMainFrame::askRemoval(NavBarNotifyRecord& record, const QString& question) {
+    record.refused = !askYesNoWarning(question);
+}
+
+void CMainFrame::createForms(Connection& db) {
+    for (const FormRow& row : formRegistry())
+        m_forms.push_back(createForm(row, db, this));
 }
 
 void CMainFrame::onFolderOpening(int folder) {
     // The forms of the folder being opened keep their state.
-    for (int other = 0; other < zorv::NavFolderCount; ++other)
+    for (int other = 0; other < int(barGroups().size()); ++other)
         if (other != folder)
-            hideForms(zorv::folderForms(other));
+            hideForms(groupForms(other));
 }
 
-void CMainFrame::place(const zorv::Placement& placement) {
-    zorv::Form* shown = form(placement.shows);
-    shown->setGeometry(QRect(placement.at, zorv::formIdentity(placement.shows).size));
+void CMainFrame::showForm(const Showing& showing) {
+    const FormRow& row = formRegistry()[showing.form];
+    Form* shown = form(showing.form);
+    shown->setGeometry(QRect(row.at, row.size));
     shown->show();
     shown->raise();
     shown->activateWindow();
-    if (placement.showNormal)
+    if (row.showNormal)
         shown->showNormal();
-    if (placement.caption)
-        shown->setWindowTitle(QString::fromUtf16(placement.caption));
-    hideForms(placement.hides);
+    if (showing.caption)
+        shown->setWindowTitle(QString::fromUtf16(showing.caption));
+    for (const QMetaObject* hidden : row.hides)
+        if (const auto hiddenRow = rowOf(*hidden))
+            form(*hiddenRow)->hide();
 }
 
-void CMainFrame::hideForms(zorv::FormSet forms) {
-    for (const zorv::FormIdentity& identity : zorv::formCatalog())
-        if (forms.contains(identity.id))
-            form(identity.id)->hide();
+void CMainFrame::hideForms(const std::vector<std::size_t>& rows) {
+    for (const std::size_t row : rows)
+        form(row)->hide();
 }
 
 QUrl CMainFrame::helpPage() {
@@ -148,7 +151,7 @@ QUrl CMainFrame::helpPage() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (zorv::askOkCancel(u"你确定要退出系统吗？"_s))
+    if (askOkCancel(u"你确定要退出系统吗？"_s))
         event->accept();
     else
         event->ignore();
@@ -160,7 +163,8 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     // maximised size), until the user moves the splitter: from then on it is the user's.
     if (!m_splitterMoved) {
         const int barWidth = width() / 5;
-        m_wndSplitter->setSizes(
-            {barWidth, std::max(0, m_wndSplitter->width() - m_wndSplitter->handleWidth() - barWidth)});
+        m_splitter->setSizes({barWidth, std::max(0, m_splitter->width() - m_splitter->handleWidth() - barWidth)});
     }
 }
+
+} // namespace zorv

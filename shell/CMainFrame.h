@@ -1,43 +1,44 @@
 #pragma once
 
-#include "shell/FormTable.h"
 #include "ui/navbar/CNavImageList.h"
-#include "ui/navbar/NavBarTypes.h"
 
 #include <QMainWindow>
 
-#include <array>
+#include <cstddef>
+#include <vector>
 
 class QAction;
 class QSplitter;
-class CZORVView;
 
 namespace zorv {
+
 class CNavBarCtrl;
-struct Placement;
-} // namespace zorv
+class CZORVView;
+class Connection;
+class Form;
+struct NavBarNotifyRecord;
+struct Showing;
 
 // The main window: the navigation bar and the background view side by side, the menu,
-// toolbar and status bar, and every form, created once and hidden. The bar's items show
-// the forms; a form is hidden, never destroyed, until the window goes.
-class CMainFrame final : public QMainWindow, public zorv::CNavBarOwner {
+// toolbar and status bar, and every form of the registry, created once and hidden. The bar's
+// items show the forms; a form is hidden, never destroyed, until the window goes.
+class CMainFrame final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(zorv::Connection& db, QWidget* parent = nullptr);
+    explicit CMainFrame(Connection& db, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    int OnNavBarNotify(int code, zorv::NavBarNotifyRecord& record) override;
-
-    zorv::Form* form(zorv::FormId id) const { return m_forms[static_cast<std::size_t>(id)]; }
-    zorv::CNavBarCtrl* navBar() const { return m_wndNavBar; }
-    QSplitter* splitter() const { return m_wndSplitter; }
+    // The form of a registry row.
+    Form* form(std::size_t row) const { return m_forms.at(row); }
+    CNavBarCtrl* navBar() const { return m_navBar; }
+    QSplitter* splitter() const { return m_splitter; }
     CZORVView* view() const { return m_view; }
-    int currentFolder() const { return m_nCurFolder; }
+    int currentFolder() const { return m_openFolder; }
 
     // Shows the logged-in user in the status bar (nothing while nobody logs in).
     void showUser();
 
-    // The web page of toolbar command 2056: the help page shipped next to the program.
+    // The web page of the toolbar's help command: the help page shipped next to the program.
     static QUrl helpPage();
 
 protected:
@@ -47,25 +48,27 @@ protected:
 private:
     void createClient();
     void fillNavBar();
+    void connectNavBar();
     void createMenu();
     void createToolBar();
     void createStatusBar();
-    void createForms(zorv::Connection& db);
+    void createForms(Connection& db);
     QAction* commandAction(int command, const QString& text);
 
-    void place(const zorv::Placement& placement);
-    void hideForms(zorv::FormSet forms);
+    void showForm(const Showing& showing);
+    void hideForms(const std::vector<std::size_t>& rows);
     void onFolderOpening(int folder);
-    int askRemoval(const QString& question) const;
+    static void askRemoval(NavBarNotifyRecord& record, const QString& question);
 
-    QSplitter* m_wndSplitter = nullptr;
-    zorv::CNavBarCtrl* m_wndNavBar = nullptr;
-    zorv::CNavImageList m_ImageLarge{QSize(40, 40)};
-    zorv::CNavImageList m_ImageSmall{QSize(16, 16)};
-    bool m_bClosing = false;
-    int m_nCurFolder = 0;
-    bool m_bInitializing = true;
+    QSplitter* m_splitter = nullptr;
+    CNavBarCtrl* m_navBar = nullptr;
+    CNavImageList m_largeIcons{QSize(40, 40)};
+    CNavImageList m_smallIcons{QSize(16, 16)};
+    int m_openFolder = 0;
+    bool m_fillingBar = true;
     bool m_splitterMoved = false;
     CZORVView* m_view = nullptr;
-    std::array<zorv::Form*, zorv::FormCount> m_forms{};
+    std::vector<Form*> m_forms; // by registry row; owned by this window
 };
+
+} // namespace zorv

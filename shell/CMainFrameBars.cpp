@@ -3,9 +3,9 @@
 
 #include "art/Artwork.h"
 #include "data/Session.h"
+#include "shell/Commands.h"
+#include "shell/FormRegistry.h"
 #include "shell/LockIndicators.h"
-#include "shell/Navigation.h"
-#include "ui/Form.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -18,11 +18,12 @@
 
 using namespace Qt::StringLiterals;
 
+namespace zorv {
+
 namespace {
 
 constexpr int ToolBarId = 0xE800;
 constexpr int StatusBarId = 0xE801;
-constexpr int ExitCommand = 57665;
 constexpr QSize ToolButtonSize(100, 57);
 
 struct MenuEntry {
@@ -40,39 +41,44 @@ struct Popup {
 QAction* CMainFrame::commandAction(int command, const QString& text) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::number(command));
-    if (const auto placement = zorv::commandPlacement(command))
-        connect(action, &QAction::triggered, this, [this, p = *placement] { place(p); });
+    if (const auto showing = shownBy(command))
+        connect(action, &QAction::triggered, this, [this, s = *showing] { showForm(s); });
     // Every other entry is enabled and does nothing.
     return action;
 }
 
 void CMainFrame::createMenu() {
+    namespace cmd = command;
+    // An entry names its command; the form a command shows comes from the form registry.
     const std::initializer_list<Popup> popups{
         {u"房间管理(&F)",
-         {{32771, u"房间录入\tCtrl+L(&L)"}, {32772, u"房间修改\tCtrl+X(&X)"}, {0, nullptr}, {ExitCommand, nullptr}}},
-        {u"住宿管理(&Z)",
-         {{32787, u"住宿情况\tCtrl+F(&F)"},
+         {{cmd::RoomEntry, u"房间录入\tCtrl+L(&L)"},
+          {cmd::RoomChange, u"房间修改\tCtrl+X(&X)"},
           {0, nullptr},
-          {1053, u"办理入住\tCtrl+R(&R)"},
-          {32789, u"调换房间\tCtrl+T(&T)"},
-          {32790, u"办理迁出\tCtrl+Q(&Q)"},
-          {1054, u"批量删除\tCtrl+D(&D)"},
-          {32801, u"批量入住(&P)"}}},
-        {u"信息查询(&C)", {{32791, u"人物查询(&R)"}, {32783, u"房间查询(&F)"}}},
-        {u"数据统计(&S)", {{32792, u"人数统计\tCtrl+R(&R)"}, {32793, u"房间统计\tCrtl+F(&F)"}}},
-        {u"调房记录(&T)", {{32794, u"查看记录\tCtrl+C(&C)"}}},
-        {u"费用管理(&Y)", {{32795, u"水电费\tCtrl+S(&S)"}, {32796, u"房租费\tCtrl+F(&F)"}}},
-        {u"财产管理(&W)", {{32799, u"维修登记\tCtrl+W(&W)"}, {32800, u"记录查询\tCtrl+J(&J)"}}},
-        {u"系统管理(&X)", {{32797, u"添加用户\tCtrl+t(&t)"}}},
+          {cmd::Exit, nullptr}}},
+        {u"住宿管理(&Z)",
+         {{cmd::Residence, u"住宿情况\tCtrl+F(&F)"},
+          {0, nullptr},
+          {cmd::CheckIn, u"办理入住\tCtrl+R(&R)"},
+          {cmd::Transfer, u"调换房间\tCtrl+T(&T)"},
+          {cmd::CheckOut, u"办理迁出\tCtrl+Q(&Q)"},
+          {cmd::BatchDelete, u"批量删除\tCtrl+D(&D)"},
+          {cmd::BatchCheckIn, u"批量入住(&P)"}}},
+        {u"信息查询(&C)", {{cmd::PersonQuery, u"人物查询(&R)"}, {cmd::RoomQuery, u"房间查询(&F)"}}},
+        {u"数据统计(&S)", {{cmd::HeadCount, u"人数统计\tCtrl+R(&R)"}, {cmd::RoomCount, u"房间统计\tCrtl+F(&F)"}}},
+        {u"调房记录(&T)", {{cmd::TransferRecords, u"查看记录\tCtrl+C(&C)"}}},
+        {u"费用管理(&Y)", {{cmd::UtilityFees, u"水电费\tCtrl+S(&S)"}, {cmd::Rent, u"房租费\tCtrl+F(&F)"}}},
+        {u"财产管理(&W)", {{cmd::RepairEntry, u"维修登记\tCtrl+W(&W)"}, {cmd::RepairQuery, u"记录查询\tCtrl+J(&J)"}}},
+        {u"系统管理(&X)", {{cmd::AddUser, u"添加用户\tCtrl+t(&t)"}}},
     };
     // The exit entry is the toolbar's exit command.
-    QAction* exit = findChild<QAction*>(QString::number(ExitCommand));
+    QAction* exit = findChild<QAction*>(QString::number(command::Exit));
     for (const Popup& popup : popups) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf16(popup.title));
         for (const MenuEntry& entry : popup.entries) {
             if (entry.command == 0)
                 menu->addSeparator();
-            else if (entry.command == ExitCommand)
+            else if (entry.command == command::Exit)
                 menu->addAction(exit);
             else
                 menu->addAction(commandAction(entry.command, QString::fromUtf16(entry.text)));
@@ -86,24 +92,25 @@ void CMainFrame::createToolBar() {
     toolBar->setMovable(true);
     toolBar->setFloatable(true);
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    toolBar->setIconSize(zorv::art::ToolbarImageSize);
+    toolBar->setIconSize(art::ToolbarImageSize);
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar->setContentsMargins(0, 0, 0, 0);
     addToolBar(Qt::TopToolBarArea, toolBar);
 
-    auto button = [&](int index, int command, auto handler) {
-        auto* action = new QAction(QIcon(QPixmap::fromImage(zorv::art::toolbarPicture(index))), QString(), this);
-        action->setObjectName(QString::number(command));
+    auto button = [&](int index, int id, auto handler) {
+        auto* action = new QAction(QIcon(QPixmap::fromImage(art::toolbarPicture(index))), QString(), this);
+        action->setObjectName(QString::number(id));
         action->setIconVisibleInMenu(false);
         connect(action, &QAction::triggered, this, handler);
         toolBar->addAction(action);
         toolBar->widgetForAction(action)->setFixedSize(ToolButtonSize);
         return action;
     };
-    button(0, 32786, [this] { place({zorv::FormId::User, QPoint(161, 98), {}}); });
-    button(1, 32788, [this] { place({zorv::FormId::Password, QPoint(161, 98), {}}); });
-    button(2, 2056, [] { QDesktopServices::openUrl(helpPage()); });
-    QAction* exit = button(3, ExitCommand, [this] { close(); });
+    const auto showsForm = [this](int id) { return [this, s = *shownBy(id)] { showForm(s); }; };
+    button(0, command::Users, showsForm(command::Users));
+    button(1, command::Password, showsForm(command::Password));
+    button(2, command::Help, [] { QDesktopServices::openUrl(helpPage()); });
+    QAction* exit = button(3, command::Exit, [this] { close(); });
     exit->setText(u"退出系统(&X)"_s);
     exit->setToolTip(u"退出"_s);
     exit->setStatusTip(u"退出应用程序；提示保存文档"_s);
@@ -123,7 +130,9 @@ void CMainFrame::createStatusBar() {
 }
 
 void CMainFrame::showUser() {
-    const auto& user = zorv::Session::user();
+    const auto& user = Session::user();
     auto* label = statusBar()->findChild<QLabel*>(u"userText"_s);
-    label->setText(user ? u"当前用户：%1（%2）"_s.arg(user->name, zorv::Accounts::roleText(user->role)) : QString());
+    label->setText(user ? u"当前用户：%1（%2）"_s.arg(user->name, Accounts::roleText(user->role)) : QString());
 }
+
+} // namespace zorv

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace zorv {
+
 // The picture shown while the program starts: a borderless window, centred on the
 // screen, exactly the size of the picture.
 class CSplashWnd final : public QWidget {
@@ -11,16 +13,17 @@ public:
     // Loads the picture; a missing file or one that is not a picture loads nothing.
     explicit CSplashWnd(const QString& fileName);
 
-    bool IsLoaded() const { return m_bLoaded; }
+    bool IsLoaded() const { return m_loaded; }
     QSize PictureSize() const { return m_picture.size(); }
     // Shows and paints the window; false when nothing was loaded.
     bool Show();
-    void Destroy();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_picture;
-    bool m_bLoaded = false;
+    bool m_loaded = false;
 };
+
+} // namespace zorv

@@ -10,7 +10,6 @@
 #include "shell/CLoginDialog.h"
 #include "shell/CMainFrame.h"
 #include "shell/CSplashWnd.h"
-#include "shell/CZORVDoc.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -23,6 +22,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace zorv {
+
 CZORVApp::CZORVApp(Options options) : m_options(std::move(options)) {}
 
 CZORVApp::~CZORVApp() = default;
@@ -30,14 +31,14 @@ CZORVApp::~CZORVApp() = default;
 bool CZORVApp::InitInstance() {
     QIcon icon;
     for (const int side : {16, 32, 48})
-        icon.addPixmap(QPixmap::fromImage(zorv::art::navIcon(zorv::art::EmblemIcon, side)));
+        icon.addPixmap(QPixmap::fromImage(art::navIcon(art::EmblemIcon, side)));
     QApplication::setWindowIcon(icon);
     // The forms' fixed column widths were laid out for a 12-pixel Chinese interface font.
     QFont font(u"Noto Sans CJK SC"_s);
     font.setPixelSize(12);
     QApplication::setFont(font);
-    zorv::Session::logOut();
-    m_bLoginLeft = false;
+    Session::logOut();
+    m_loginLeft = false;
 
     // The file is opened and the hidden main window built while the picture shows, so
     // the main window appears as soon as the picture's time is over.
@@ -48,36 +49,34 @@ bool CZORVApp::InitInstance() {
     QString failure;
     QStringList warnings;
     if (OpenDatabase(failure, warnings)) {
-        m_pDoc = std::make_unique<CZORVDoc>();
-        m_pMainWnd = std::make_unique<CMainFrame>(*m_pConnection);
-        m_pMainWnd->setWindowTitle(u"禾岫宿舍管理系统V2.8"_s);
+        m_mainFrame = std::make_unique<CMainFrame>(*m_connection);
+        m_mainFrame->setWindowTitle(u"禾岫宿舍管理系统V2.8"_s);
         // Cover the screen first: without a window manager there is nobody to maximise it.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            m_pMainWnd->setGeometry(screen->availableGeometry());
+            m_mainFrame->setGeometry(screen->availableGeometry());
     }
     WaitForPicture(shown.elapsed());
-    splash.Destroy();
+    splash.close();
 
-    if (!m_pMainWnd) {
-        zorv::AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(failure), zorv::MB_OK);
+    if (!m_mainFrame) {
+        AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(failure), MB_OK);
         return false;
     }
     if (!LogIn()) {
-        m_pMainWnd.reset();
-        m_pDoc.reset();
-        m_pConnection.reset();
+        m_mainFrame.reset();
+        m_connection.reset();
         return false;
     }
-    m_pMainWnd->showUser();
-    m_pMainWnd->showMaximized();
+    m_mainFrame->showUser();
+    m_mainFrame->showMaximized();
     for (const QString& warning : std::as_const(warnings))
-        zorv::warn(warning);
+        warn(warning);
     return true;
 }
 
 int CZORVApp::Run() {
     if (!InitInstance())
-        return m_bLoginLeft ? 0 : 1;
+        return m_loginLeft ? 0 : 1;
     return QApplication::exec();
 }
 
@@ -96,16 +95,15 @@ void CZORVApp::WaitForPicture(qint64 elapsedMs) {
 }
 
 bool CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
-    const auto settings =
-        zorv::DatabaseSettings::resolve(m_options.arguments, m_options.environment, m_options.programDir);
+    const auto settings = DatabaseSettings::resolve(m_options.arguments, m_options.environment, m_options.programDir);
     try {
         if (!settings.ok())
-            throw zorv::DbError(settings.error);
-        m_pConnection = zorv::openRegister(settings);
+            throw DbError(settings.error);
+        m_connection = openRegister(settings);
         if (!settings.onServer)
-            warnings = zorv::RegisterFile::warnings(settings);
+            warnings = RegisterFile::warnings(settings);
         return true;
-    } catch (const zorv::DbError& error) {
+    } catch (const DbError& error) {
         failure = error.message();
         return false;
     }
@@ -114,17 +112,19 @@ bool CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
 bool CZORVApp::LogIn() {
     try {
         // A fresh register has no accounts: it works at once, as before.
-        if (!zorv::Accounts::anyAccount(*m_pConnection))
+        if (!Accounts::anyAccount(*m_connection))
             return true;
-    } catch (const zorv::DbError& error) {
-        zorv::AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(error.message()), zorv::MB_OK);
+    } catch (const DbError& error) {
+        AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(error.message()), MB_OK);
         return false;
     }
-    CLoginDialog login(*m_pConnection);
+    CLoginDialog login(*m_connection);
     if (login.exec() != QDialog::Accepted || !login.account()) {
-        m_bLoginLeft = true;
+        m_loginLeft = true;
         return false;
     }
-    zorv::Session::logIn(*login.account());
+    Session::logIn(*login.account());
     return true;
 }
+
+} // namespace zorv

@@ -5,12 +5,10 @@
 
 #include <memory>
 
-class CMainFrame;
-class CZORVDoc;
-
 namespace zorv {
+
+class CMainFrame;
 class Connection;
-}
 
 // The application: start-up in its fixed order, the one database connection of the run,
 // and the main window. Made once, after the QApplication.
@@ -40,10 +38,10 @@ public:
     // was left).
     int Run();
 
-    CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
-
-    // Declared first: released last, after the main window and its forms.
-    std::unique_ptr<zorv::Connection> m_pConnection;
+    // The main window; none before start-up and when start-up ended the program.
+    CMainFrame* mainFrame() const { return m_mainFrame.get(); }
+    // The register's connection; none before start-up and when start-up ended the program.
+    Connection* connection() const { return m_connection.get(); }
 
 private:
     static void WaitForPicture(qint64 elapsedMs);
@@ -53,7 +51,10 @@ private:
     bool LogIn();
 
     Options m_options;
-    bool m_bLoginLeft = false;
-    std::unique_ptr<CZORVDoc> m_pDoc;
-    std::unique_ptr<CMainFrame> m_pMainWnd;
+    bool m_loginLeft = false;
+    // Declared before the window: released last, after the main window and its forms.
+    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<CMainFrame> m_mainFrame;
 };
+
+} // namespace zorv

@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace zorv {
+
 CZORVView::CZORVView(QWidget* parent) : QWidget(parent), m_tile(QPixmap::fromImage(zorv::art::background())) {
     setObjectName(QStringLiteral("CZORVView"));
     // The tile covers every pixel: nothing to erase first.
@@ -16,3 +18,5 @@ void CZORVView::paintEvent(QPaintEvent* event) {
     // Tiled from the view's origin, whatever part is repainted.
     painter.drawTiledPixmap(event->rect(), m_tile, event->rect().topLeft());
 }
+
+} // namespace zorv

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace zorv {
+
 // The right pane of the main window: a tiled background and nothing else.
 class CZORVView final : public QWidget {
     Q_OBJECT
@@ -17,3 +19,5 @@ protected:
 private:
     QPixmap m_tile;
 };
+
+} // namespace zorv

@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #endif
 
+namespace zorv {
+
 std::optional<KeyboardLocks> readKeyboardLocks() {
 #ifdef ZORV_HAVE_XKB
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -26,3 +28,5 @@ std::optional<KeyboardLocks> readKeyboardLocks() {
     return std::nullopt;
 #endif
 }
+
+} // namespace zorv

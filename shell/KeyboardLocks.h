@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace zorv {
+
 // The state of the keyboard's lock keys; none where the platform cannot tell.
 struct KeyboardLocks {
     bool caps = false;
@@ -10,3 +12,5 @@ struct KeyboardLocks {
 };
 
 std::optional<KeyboardLocks> readKeyboardLocks();
+
+} // namespace zorv

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace zorv {
+
 namespace {
 
 QLabel* indicator(QStatusBar* bar, const QString& text) {
@@ -49,3 +51,5 @@ bool LockIndicators::eventFilter(QObject* watched, QEvent* event) {
         refresh();
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace zorv

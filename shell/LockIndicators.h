@@ -5,6 +5,8 @@
 class QLabel;
 class QStatusBar;
 
+namespace zorv {
+
 // The caps-lock, num-lock and scroll-lock indicators at the right of the status bar. Each
 // shows its text while its lock is on and is blank otherwise; the state is read from the
 // keyboard whenever a key goes down or up and when the program becomes active.
@@ -23,3 +25,5 @@ private:
     QLabel* m_num;
     QLabel* m_scroll;
 };
+
+} // namespace zorv

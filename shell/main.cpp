@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    CZORVApp theApp(
+    zorv::CZORVApp theApp(
         {QApplication::arguments(), QProcessEnvironment::systemEnvironment(), QApplication::applicationDirPath()});
     return theApp.Run();
 }

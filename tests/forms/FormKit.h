@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Row.h"
-#include "shell/FormTable.h"
+#include "shell/FormRegistry.h"
 #include "tests/support/FailingConnection.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"

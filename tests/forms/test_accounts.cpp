@@ -23,6 +23,7 @@
 using namespace Qt::StringLiterals;
 using namespace formtest;
 namespace A = zorv::Accounts;
+using zorv::CLoginDialog;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-FrameFixture::FrameFixture() : m_frame(std::make_unique<CMainFrame>(m_db.connection())) {
+FrameFixture::FrameFixture() : m_frame(std::make_unique<zorv::CMainFrame>(m_db.connection())) {
     m_frame->resize(1200, 1000);
     m_frame->show();
     if (!QTest::qWaitForWindowExposed(m_frame.get()))

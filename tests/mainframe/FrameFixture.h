@@ -14,7 +14,7 @@ class FrameFixture {
 public:
     FrameFixture();
 
-    CMainFrame& frame() { return *m_frame; }
+    zorv::CMainFrame& frame() { return *m_frame; }
     zorv::Form* form(const QString& className) const;
     // The class names of the visible forms, in creation order.
     QStringList visibleForms() const;
@@ -26,7 +26,7 @@ public:
 
 private:
     TestDatabase m_db;
-    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<zorv::CMainFrame> m_frame;
 };
 
 // Every form's class name, in creation order.

@@ -32,7 +32,7 @@ public Q_SLOTS:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-QToolButton* toolButton(CMainFrame& frame, int command) {
+QToolButton* toolButton(zorv::CMainFrame& frame, int command) {
     auto* toolBar = frame.findChild<QToolBar*>();
     QAction* action = frame.findChild<QAction*>(QString::number(command));
     return toolBar && action ? qobject_cast<QToolButton*>(toolBar->widgetForAction(action)) : nullptr;
@@ -58,7 +58,7 @@ private Q_SLOTS:
 
 void TestFrame::startsWithResidenceFolderAndNoForm() {
     FrameFixture f;
-    CMainFrame& frame = f.frame();
+    zorv::CMainFrame& frame = f.frame();
     QCOMPARE(frame.currentFolder(), 1);
     QCOMPARE(frame.navBar()->GetSelectedFolder(), 1);
     QVERIFY(f.visibleForms().isEmpty());
@@ -85,8 +85,8 @@ void TestFrame::startsWithResidenceFolderAndNoForm() {
 void TestFrame::barHoldsFoldersItemsAndIcons() {
     FrameFixture f;
     zorv::CNavBarCtrl* bar = f.frame().navBar();
-    for (const auto& [which, side] : {std::pair{1, 16}, {2, 40}}) {
-        const zorv::CNavImageList* list = bar->GetImageList(which);
+    for (const auto& [size, side] : {std::pair{zorv::ImageSize::Small, 16}, {zorv::ImageSize::Large, 40}}) {
+        const zorv::CNavImageList* list = bar->GetImageList(size);
         QVERIFY(list);
         QCOMPARE(list->Count(), 22);
         QCOMPARE(list->ImageSize(), QSize(side, side));
@@ -158,7 +158,7 @@ void TestFrame::formsCreatedInOrder() {
         QCOMPARE(forms[i]->size(), expected[i].second);
         QVERIFY(forms[i]->isWindow());
         QVERIFY(!forms[i]->isModal());
-        QCOMPARE(f.frame().form(zorv::FormId(i)), forms[i]);
+        QCOMPARE(f.frame().form(std::size_t(i)), forms[i]);
     }
 }
 

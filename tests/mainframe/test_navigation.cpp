@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 #include "suites.h"
 
+#include "shell/FormRegistry.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "ui/Form.h"
 #include "ui/navbar/CNavBarCtrl.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +30,7 @@ private Q_SLOTS:
     void folderChangeHidesOtherFolders();
     void countPersonCaptionFollowsItem();
     void draggedItemOpensFormOfNewPosition();
+    void registryRowsAgree();
 };
 
 void TestNavigation::showsFormAndHidesOthers_data() {
@@ -215,6 +219,28 @@ void TestNavigation::draggedItemOpensFormOfNewPosition() {
     QCOMPARE(f.visibleForms(), QStringList{u"CFindRoomDlg"_s});
     f.clickItem(4);
     QCOMPARE(f.visibleForms(), (QStringList{u"CFindRoomDlg"_s, u"CQianDelDlg"_s}));
+}
+
+void TestNavigation::registryRowsAgree() {
+    // What a new row can get wrong: a place or command that another row already has, a
+    // group the bar lacks, a hidden form that is not registered.
+    std::set<std::pair<int, int>> places;
+    std::set<int> commands;
+    QStringList names;
+    for (const zorv::FormRow& row : zorv::formRegistry()) {
+        names.append(zorv::formName(row));
+        for (const zorv::FormTrigger& trigger : row.triggers) {
+            if (trigger.bar.group >= 0) {
+                QVERIFY(trigger.bar.group < int(zorv::barGroups().size()));
+                QVERIFY2(places.insert({trigger.bar.group, trigger.bar.position}).second, qPrintable(names.last()));
+            }
+            for (const int command : trigger.commands)
+                QVERIFY2(commands.insert(command).second, qPrintable(QString::number(command)));
+        }
+        for (const QMetaObject* hidden : row.hides)
+            QVERIFY2(zorv::rowOf(*hidden), hidden->className());
+    }
+    QCOMPARE(names, allFormNames());
 }
 
 int runNavigationTests(int argc, char** argv) {

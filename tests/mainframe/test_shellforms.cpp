@@ -7,7 +7,7 @@
 #include "forms/shell/CPasswordDlg.h"
 #include "forms/shell/CUserDlg.h"
 #include "shell/CLoginDialog.h"
-#include "shell/FormTable.h"
+#include "shell/FormRegistry.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/ResultList.h"
@@ -246,7 +246,7 @@ void TestShellForms::rentListHeader() {
 
 void TestShellForms::loginForm() {
     TestDatabase db;
-    CLoginDialog login(db.connection());
+    zorv::CLoginDialog login(db.connection());
     QCOMPARE(login.windowTitle(), u"欢迎您登陆禾岫软件"_s);
     QVERIFY(!login.windowIcon().isNull());
     QVERIFY(!login.findChild<QLabel*>(u"161"_s)->pixmap().isNull());

@@ -92,14 +92,15 @@ public:
         QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QProcessEnvironment env;
         env.insert(u"ZORV_CONFIG"_s, config);
-        m_app = std::make_unique<CZORVApp>(CZORVApp::Options{{u"zorv"_s, u"--db"_s, path}, env, m_dir.path()});
+        m_app =
+            std::make_unique<zorv::CZORVApp>(zorv::CZORVApp::Options{{u"zorv"_s, u"--db"_s, path}, env, m_dir.path()});
     }
     ~StartupRun() {
         m_app.reset();
         QDir::setCurrent(m_previousDir);
     }
 
-    CZORVApp& app() { return *m_app; }
+    zorv::CZORVApp& app() { return *m_app; }
     QString configPath() const { return m_dir.filePath(u"zorv.conf"_s); }
     QString path() const { return m_path; }
     QString folder() const { return m_dir.path(); }
@@ -115,7 +116,7 @@ private:
     TestDatabase m_db;
     QString m_previousDir;
     QString m_path;
-    std::unique_ptr<CZORVApp> m_app;
+    std::unique_ptr<zorv::CZORVApp> m_app;
 };
 
 QByteArray readFile(const QString& path) {
@@ -134,7 +135,7 @@ std::unique_ptr<QTimer> watchSplash(SplashSeen& seen) {
     auto timer = std::make_unique<QTimer>();
     QObject::connect(timer.get(), &QTimer::timeout, [&seen] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<CSplashWnd*>(widget) && widget->isVisible()) {
+            if (qobject_cast<zorv::CSplashWnd*>(widget) && widget->isVisible()) {
                 seen.visible = true;
                 seen.geometry = widget->geometry();
             }
@@ -145,7 +146,7 @@ std::unique_ptr<QTimer> watchSplash(SplashSeen& seen) {
 
 bool anyMainWindow() {
     for (const QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<const CMainFrame*>(widget))
+        if (qobject_cast<const zorv::CMainFrame*>(widget))
             return true;
     return false;
 }
@@ -206,14 +207,14 @@ void TestStartup::failedConnectionEndsProgram() {
 
     const int exitCode = run.app().Run();
 
-    QVERIFY(clock.elapsed() >= CZORVApp::StartupPictureMs);
+    QVERIFY(clock.elapsed() >= zorv::CZORVApp::StartupPictureMs);
     QCOMPARE(exitCode, 1);
     QCOMPARE(answerer.texts(), QStringList{message});
     QCOMPARE(answerer.records().constFirst().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!answerer.texts().constFirst().contains(TestDatabase::key()));
-    QVERIFY(!run.app().GetMainWnd());
+    QVERIFY(!run.app().mainFrame());
     QVERIFY(!anyMainWindow());
-    QVERIFY(!run.app().m_pConnection);
+    QVERIFY(!run.app().connection());
     // The file was not touched.
     QCOMPARE(QFile::exists(run.path()), database != Database::Missing);
     if (database != Database::Missing)
@@ -249,9 +250,9 @@ void TestStartup::serverRefusalEndsProgram() {
     QCOMPARE(answerer.texts().size(), 1);
     const QString text = answerer.texts().constFirst();
     QVERIFY2(text.startsWith(u"连接数据库失败!\r\n错误信息:"_s) && text.contains(reason), qPrintable(text));
-    QVERIFY(!run.app().GetMainWnd());
+    QVERIFY(!run.app().mainFrame());
     QVERIFY(!anyMainWindow());
-    QVERIFY(!run.app().m_pConnection);
+    QVERIFY(!run.app().connection());
 }
 
 void TestStartup::startsMainWindow() {
@@ -262,10 +263,10 @@ void TestStartup::startsMainWindow() {
 
     QVERIFY(run.app().InitInstance());
 
-    QVERIFY(clock.elapsed() >= CZORVApp::StartupPictureMs);
+    QVERIFY(clock.elapsed() >= zorv::CZORVApp::StartupPictureMs);
     QVERIFY(answerer.records().isEmpty());
-    QVERIFY(run.app().m_pConnection);
-    CMainFrame* frame = run.app().GetMainWnd();
+    QVERIFY(run.app().connection());
+    zorv::CMainFrame* frame = run.app().mainFrame();
     QVERIFY(frame);
     QCOMPARE(frame->windowTitle(), u"禾岫宿舍管理系统V2.8"_s);
     QVERIFY(frame->isVisible());
@@ -275,8 +276,8 @@ void TestStartup::startsMainWindow() {
         QVERIFY2(!form->isVisible(), qPrintable(form->objectName()));
     // No account exists: nobody logs in, and nobody is named in the status bar.
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
-        QVERIFY(!qobject_cast<const CSplashWnd*>(widget) || !widget->isVisible());
-        QVERIFY(!qobject_cast<const CLoginDialog*>(widget));
+        QVERIFY(!qobject_cast<const zorv::CSplashWnd*>(widget) || !widget->isVisible());
+        QVERIFY(!qobject_cast<const zorv::CLoginDialog*>(widget));
     }
     QVERIFY(!zorv::Session::user());
     QCOMPARE(frame->statusBar()->findChild<QLabel*>(u"userText"_s)->text(), QString());
@@ -293,7 +294,7 @@ void TestStartup::warnsAboutExposedFiles() {
     QVERIFY(run.app().InitInstance());
 
     // The program runs, and says which file others can read.
-    QVERIFY(run.app().GetMainWnd()->isVisible());
+    QVERIFY(run.app().mainFrame()->isVisible());
     QCOMPARE(answerer.texts(),
              QStringList{u"警告：以下文件其他用户也能读取，请把权限改为只有本账户可以读写(chmod 600)：\n%1"_s.arg(
                  QFileInfo(run.configPath()).absoluteFilePath())});
@@ -317,12 +318,12 @@ void TestStartup::loginBeforeMainWindow() {
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* login = qobject_cast<CLoginDialog*>(widget);
+            auto* login = qobject_cast<zorv::CLoginDialog*>(widget);
             if (!login || !login->isVisible())
                 continue;
             poll.stop();
-            connectedWhenAsked = run.app().m_pConnection != nullptr;
-            frameHiddenWhenAsked = run.app().GetMainWnd() && !run.app().GetMainWnd()->isVisible();
+            connectedWhenAsked = run.app().connection() != nullptr;
+            frameHiddenWhenAsked = run.app().mainFrame() && !run.app().mainFrame()->isVisible();
             answerer.emplace();
             if (how == u"close"_s) {
                 login->close();
@@ -338,13 +339,13 @@ void TestStartup::loginBeforeMainWindow() {
 
     if (how != u"login"_s) {
         QCOMPARE(run.app().Run(), 0);
-        QVERIFY(!run.app().GetMainWnd());
+        QVERIFY(!run.app().mainFrame());
         QVERIFY(!anyMainWindow());
-        QVERIFY(!run.app().m_pConnection);
+        QVERIFY(!run.app().connection());
         QVERIFY(!zorv::Session::user());
     } else {
         QVERIFY(run.app().InitInstance());
-        CMainFrame* frame = run.app().GetMainWnd();
+        zorv::CMainFrame* frame = run.app().mainFrame();
         QVERIFY(frame->isVisible());
         QCOMPARE(zorv::Session::user()->name, u"boss"_s);
         QCOMPARE(frame->statusBar()->findChild<QLabel*>(u"userText"_s)->text(), u"当前用户：boss（管理员）"_s);

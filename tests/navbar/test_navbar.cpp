@@ -22,7 +22,21 @@ char* toString(const NavHit& hit) {
 
 namespace {
 
-// Every notification as the owner saw it, answered from a script (1 unless told otherwise).
+// The bar's reports, one per signal.
+enum Code : int {
+    ItemClicked = 1,
+    ItemTextEdited,
+    FolderTextEdited,
+    ItemDropped,
+    FolderOpening,
+    ItemHot,
+    ItemRemoving,
+    FolderRemoving,
+    DragStarted,
+};
+
+// Every report as a receiver saw it, answered from a script (accepted unless told otherwise:
+// any answer but 1 refuses).
 struct Report {
     int code;
     int index;
@@ -33,21 +47,28 @@ struct Report {
     bool operator==(const Report&) const = default;
 };
 
-class RecordingOwner : public CNavBarOwner {
+class RecordingOwner {
 public:
     QList<Report> reports;
     std::map<int, int> answers;
 
-    int OnNavBarNotify(int code, NavBarNotifyRecord& r) override {
-        reports.push_back({code, r.index, r.dragFrom, r.dragTo, r.text, r.isFolder});
-        const auto it = answers.find(code);
-        return it == answers.end() ? 1 : it->second;
+    void listenTo(CNavBarCtrl& bar) {
+        using Signal = void (CNavBarCtrl::*)(NavBarNotifyRecord&);
+        const std::pair<Code, Signal> signals[] = {
+            {ItemClicked, &CNavBarCtrl::itemClicked},           {ItemTextEdited, &CNavBarCtrl::itemTextEdited},
+            {FolderTextEdited, &CNavBarCtrl::folderTextEdited}, {ItemDropped, &CNavBarCtrl::itemDropped},
+            {FolderOpening, &CNavBarCtrl::folderOpening},       {ItemHot, &CNavBarCtrl::itemHot},
+            {ItemRemoving, &CNavBarCtrl::itemRemoving},         {FolderRemoving, &CNavBarCtrl::folderRemoving},
+            {DragStarted, &CNavBarCtrl::dragStarted},
+        };
+        for (const auto& [code, signal] : signals)
+            QObject::connect(&bar, signal, &m_context, [this, code](NavBarNotifyRecord& r) { answer(code, r); });
     }
     // The reports without the hot-tracking ones, which come with nearly every move.
     QList<Report> without6() const {
         QList<Report> out;
         for (const Report& r : reports) {
-            if (r.code != NBN_ITEM_HOT)
+            if (r.code != ItemHot)
                 out.push_back(r);
         }
         return out;
@@ -58,6 +79,16 @@ public:
             out.append(r.code);
         return out;
     }
+
+private:
+    void answer(int code, NavBarNotifyRecord& r) {
+        reports.push_back({code, r.index, r.dragFrom, r.dragTo, r.text, r.isFolder});
+        const auto it = answers.find(code);
+        if (it != answers.end() && it->second != 1)
+            r.refused = true;
+    }
+
+    QObject m_context; // the connections end with the recorder
 };
 
 // The program's navigation: folder name, then (requested position, text, image) per item.
@@ -115,26 +146,27 @@ struct Fixture {
     CNavImageList large{QSize(40, 40)};
     CNavImageList small{QSize(16, 16)};
     RecordingOwner owner;
-    std::unique_ptr<CNavBarCtrl> bar = std::make_unique<CNavBarCtrl>();
+    std::unique_ptr<CNavBarCtrl> bar;
 
-    explicit Fixture(QSize size = QSize(200, 640), quint32 flags = NBS_DEFAULT_FLAGS, bool show = true) {
+    explicit Fixture(QSize size = QSize(200, 640), quint32 flags = NBS_DEFAULT_FLAGS, bool show = true)
+        : bar(std::make_unique<CNavBarCtrl>(nullptr, flags)) {
         for (int i = 0; i < 21; ++i) {
             small.Add(makeIcon(i));
             large.Add(makeIcon(i));
         }
-        bar->Create(nullptr, QRect(QPoint(0, 0), size), 59648, flags);
+        bar->setGeometry(QRect(QPoint(0, 0), size));
         bar->SetBarFont(barFont());
         bar->SetBarColour(QColor(90, 110, 165));
         bar->SetLabelColour(QColor(255, 255, 239));
-        bar->UseImageList(&large, 2);
-        bar->UseImageList(&small, 1);
+        bar->UseImageList(&large, ImageSize::Large);
+        bar->UseImageList(&small, ImageSize::Small);
         const auto& folders = programFolders();
         for (size_t f = 0; f < folders.size(); ++f) {
             const int index = bar->AppendFolder(s(folders[f].name), static_cast<quint32>(f));
             for (const PlacedItem& item : folders[f].items)
                 bar->PlaceItem(index, item.pos, s(item.text), item.image, 0);
         }
-        bar->SetOwner(&owner);
+        owner.listenTo(*bar);
         bar->OpenFolder(1);
         // Keep the pointer of earlier cases from hot-tracking this bar.
         QCursor::setPos(QPoint(3000, 3000));
@@ -183,7 +215,7 @@ void typeText(QWidget* widget, const QString& text) {
 }
 
 Report clicked(int item, const char16_t* text) {
-    return {NBN_ITEM_CLICKED, item, -1, -1, s(text), false};
+    return {ItemClicked, item, -1, -1, s(text), false};
 }
 
 } // namespace
@@ -235,14 +267,15 @@ void TestNavBar::initTestCase() {
 }
 
 void TestNavBar::createdIntoParentIsChild() {
-    // The main window builds the bar first and creates it into its pane afterwards.
+    // The main window makes the bar inside its pane.
+    const CNavBarCtrl alone;
+    QVERIFY(alone.isWindow());
+    QCOMPARE(alone.GetFlags(), NBS_DEFAULT_FLAGS);
     QWidget pane;
-    CNavBarCtrl bar;
-    QVERIFY(bar.isWindow());
-    QVERIFY(bar.Create(&pane, QRect(0, 0, 120, 300), 59648, NBS_DEFAULT_FLAGS));
+    const CNavBarCtrl bar(&pane, NBS_SMALL_ICONS | NBS_CLICK_FRAME);
     QVERIFY(!bar.isWindow());
     QCOMPARE(bar.parentWidget(), &pane);
-    QCOMPARE(bar.objectName(), QStringLiteral("59648"));
+    QCOMPARE(bar.GetFlags(), NBS_SMALL_ICONS | NBS_CLICK_FRAME);
 }
 
 void TestNavBar::placeItemRule_data() {
@@ -393,8 +426,8 @@ void TestNavBar::itemGeometry() {
         QCOMPARE(item.left(), 5);
         QCOMPARE(item.height(), height);
         QCOMPARE(item.width(), smallIcons ? 16 + 4 + labelWidth : 200);
-        QCOMPARE(fx.bar->ItemExtent(i, 1), QSize(iconSide, iconSide));
-        QCOMPARE(fx.bar->ItemExtent(i, 2), QSize(labelWidth, lh));
+        QCOMPARE(fx.bar->ItemExtent(i, ItemPart::Icon), QSize(iconSide, iconSide));
+        QCOMPARE(fx.bar->ItemExtent(i, ItemPart::Label), QSize(labelWidth, lh));
         const QRect icon = fx.bar->IconRect(i);
         QCOMPARE(icon.size(), QSize(iconSide, iconSide));
         if (smallIcons) {
@@ -496,17 +529,21 @@ void TestNavBar::arrowsAndHitTesting() {
 
 void TestNavBar::clickAcceptedOrVetoed_data() {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("otherRefuses");
     QTest::addColumn<int>("lastClicked");
-    QTest::newRow("accepted") << 1 << 2;
-    QTest::newRow("vetoed") << 0 << -1;
-    QTest::newRow("other result vetoes") << 2 << -1;
+    QTest::newRow("accepted") << 1 << false << 2;
+    QTest::newRow("vetoed") << 0 << false << -1;
+    QTest::newRow("another receiver vetoes") << 1 << true << -1;
 }
 
 void TestNavBar::clickAcceptedOrVetoed() {
     QFETCH(int, answer);
+    QFETCH(bool, otherRefuses);
     QFETCH(int, lastClicked);
     Fixture fx;
-    fx.owner.answers[NBN_ITEM_CLICKED] = answer;
+    fx.owner.answers[ItemClicked] = answer;
+    if (otherRefuses)
+        QObject::connect(fx.bar.get(), &CNavBarCtrl::itemClicked, [](NavBarNotifyRecord& r) { r.refused = true; });
     fx.press(fx.iconCentre(2));
     QCOMPARE(fx.bar->GetHotItem(), 2);
     QVERIFY(fx.bar->IsItemPressedLook());
@@ -514,7 +551,7 @@ void TestNavBar::clickAcceptedOrVetoed() {
     fx.release(fx.iconCentre(2));
     QCOMPARE(fx.owner.without6(), (QList<Report>{clicked(2, u"调换房间")}));
     // The press announced the pressed item first.
-    QCOMPARE(fx.owner.reports.front(), (Report{NBN_ITEM_HOT, 2, -1, -1, s(u"调换房间"), false}));
+    QCOMPARE(fx.owner.reports.front(), (Report{ItemHot, 2, -1, -1, s(u"调换房间"), false}));
     QCOMPARE(fx.bar->GetLastClickedItem(), lastClicked);
     QVERIFY(!fx.bar->IsItemPressedLook());
 }
@@ -564,9 +601,9 @@ void TestNavBar::releaseElsewhereReportsNothing() {
     fx.move(fx.iconCentre(3)); // over another item: no drag starts
     fx.move(at);
     fx.release(at);
-    QVERIFY(!fx.owner.codes().contains(NBN_ITEM_CLICKED));
-    QVERIFY(!fx.owner.codes().contains(NBN_ITEM_DROPPED));
-    QVERIFY(!fx.owner.codes().contains(NBN_FOLDER_OPENING));
+    QVERIFY(!fx.owner.codes().contains(ItemClicked));
+    QVERIFY(!fx.owner.codes().contains(ItemDropped));
+    QVERIFY(!fx.owner.codes().contains(FolderOpening));
     QCOMPARE(fx.bar->GetSelectedFolder(), 1);
     QCOMPARE(fx.bar->GetLastClickedItem(), -1);
     QCOMPARE(fx.bar->GetHotItem(), -1);
@@ -592,7 +629,7 @@ void TestNavBar::folderPressOpensFolderUnderPointer() {
     QFETCH(int, expectedSelected);
     QFETCH(bool, reported);
     Fixture fx;
-    fx.owner.answers[NBN_FOLDER_OPENING] = answer;
+    fx.owner.answers[FolderOpening] = answer;
     const QPoint at = releasedOn >= 0 ? fx.folderCentre(releasedOn) : fx.iconCentre(2);
     fx.press(fx.folderCentre(pressed));
     QVERIFY(fx.bar->IsFolderPressed(pressed));
@@ -601,7 +638,7 @@ void TestNavBar::folderPressOpensFolderUnderPointer() {
     fx.release(at);
     QVERIFY(!fx.bar->IsFolderPressed(pressed));
     const QList<Report> expected =
-        reported ? QList<Report>{{NBN_FOLDER_OPENING, releasedOn, -1, -1,
+        reported ? QList<Report>{{FolderOpening, releasedOn, -1, -1,
                                   s(programFolders()[static_cast<size_t>(releasedOn)].name), false}}
                  : QList<Report>{};
     QCOMPARE(fx.owner.without6(), expected);
@@ -639,21 +676,21 @@ void TestNavBar::dragAndDrop() {
     QFETCH(int, answer);
     QFETCH(QStringList, order);
     Fixture fx;
-    fx.owner.answers[NBN_ITEM_DROPPED] = answer;
+    fx.owner.answers[ItemDropped] = answer;
     const QString fromText = fx.bar->GetItemText(from);
     const QRect inside = fx.bar->ItemAreaRect();
     const QPoint drop = target < 5 ? fx.iconCentre(target) : QPoint(100, inside.bottom() - 3);
     fx.press(fx.iconCentre(from));
     fx.move(fx.emptySpot()); // leaving the items starts the drag
-    QCOMPARE(fx.owner.codes(), QList<int>{NBN_DRAG_STARTED});
+    QCOMPARE(fx.owner.codes(), QList<int>{DragStarted});
     QCOMPARE(fx.owner.without6().front().index, from);
     QVERIFY(fx.bar->IsItemPressedLook());
     fx.move(drop);
     QCOMPARE(fx.bar->GetInsertMark(), target);
     fx.release(drop);
     const int index = target < 5 ? from : 5;
-    QCOMPARE(fx.owner.without6().back(), (Report{NBN_ITEM_DROPPED, index, from, target, fromText, false}));
-    QCOMPARE(fx.owner.codes(), (QList<int>{NBN_DRAG_STARTED, NBN_ITEM_DROPPED}));
+    QCOMPARE(fx.owner.without6().back(), (Report{ItemDropped, index, from, target, fromText, false}));
+    QCOMPARE(fx.owner.codes(), (QList<int>{DragStarted, ItemDropped}));
     QCOMPARE(fx.itemTexts(), order);
     QCOMPARE(fx.bar->GetInsertMark(), -1);
     QVERIFY(!fx.bar->IsItemPressedLook());
@@ -681,7 +718,7 @@ void TestNavBar::insertionMarkFollowsPointer() {
     QCOMPARE(middle, QRect(2, item3.top() - 4 - 9, 196, 9));
     QCOMPARE(end, QRect(2, last.top() + last.height() + 6, 196, 5));
     fx.release(fx.folderCentre(0));
-    QVERIFY(!fx.owner.codes().contains(NBN_ITEM_DROPPED));
+    QVERIFY(!fx.owner.codes().contains(ItemDropped));
     QCOMPARE(fx.itemTexts().first(), s(u"住宿情况"));
 }
 
@@ -750,7 +787,7 @@ void TestNavBar::hotTracking() {
     fx.move(fx.iconCentre(3));
     QTRY_COMPARE(bar.GetHotItem(), 3);
     QVERIFY(!bar.IsItemPressedLook());
-    QCOMPARE(fx.owner.reports.back(), (Report{NBN_ITEM_HOT, 3, -1, -1, s(u"办理迁出"), false}));
+    QCOMPARE(fx.owner.reports.back(), (Report{ItemHot, 3, -1, -1, s(u"办理迁出"), false}));
     const size_t reported = fx.owner.reports.size();
     fx.move(fx.iconCentre(3) + QPoint(1, 1)); // same item: nothing new
     QCOMPARE(fx.owner.reports.size(), reported);
@@ -775,7 +812,7 @@ void TestNavBar::hotTracking() {
 
 void TestNavBar::hotTrackingVetoed() {
     Fixture fx;
-    fx.owner.answers[NBN_ITEM_HOT] = 0;
+    fx.owner.answers[ItemHot] = 0;
     fx.move(fx.iconCentre(2));
     QTRY_VERIFY(!fx.owner.reports.empty());
     QCOMPARE(fx.bar->GetHotItem(), -1);
@@ -793,18 +830,18 @@ void TestNavBar::removal() {
     fx.release(fx.iconCentre(3));
     QCOMPARE(bar.GetLastClickedItem(), 3);
     fx.owner.reports.clear();
-    fx.owner.answers[NBN_ITEM_REMOVING] = 0;
+    fx.owner.answers[ItemRemoving] = 0;
     QVERIFY(!bar.DropItem(3));
     QCOMPARE(bar.GetItemCount(), 5);
-    fx.owner.answers[NBN_ITEM_REMOVING] = 1;
+    fx.owner.answers[ItemRemoving] = 1;
     QVERIFY(bar.DropItem(0)); // an earlier item: the clicked one moves up with its index
     QCOMPARE(bar.GetLastClickedItem(), 2);
     QCOMPARE(bar.GetItemText(2), s(u"办理迁出"));
     QVERIFY(bar.DropItem(2));
     QCOMPARE(bar.GetLastClickedItem(), -1);
-    QCOMPARE(fx.owner.reports, (QList<Report>{{NBN_ITEM_REMOVING, 3, -1, -1, s(u"办理迁出"), false},
-                                              {NBN_ITEM_REMOVING, 0, -1, -1, s(u"住宿情况"), false},
-                                              {NBN_ITEM_REMOVING, 2, -1, -1, s(u"办理迁出"), false}}));
+    QCOMPARE(fx.owner.reports, (QList<Report>{{ItemRemoving, 3, -1, -1, s(u"办理迁出"), false},
+                                              {ItemRemoving, 0, -1, -1, s(u"住宿情况"), false},
+                                              {ItemRemoving, 2, -1, -1, s(u"办理迁出"), false}}));
     QCOMPARE(fx.itemTexts(), (QStringList{s(u"办理入住"), s(u"调换房间"), s(u"批量删除")}));
 }
 
@@ -813,10 +850,10 @@ void TestNavBar::dropFolderKeepsOpenFolder() {
     CNavBarCtrl& bar = *fx.bar;
     bar.OpenFolder(5);
     fx.owner.reports.clear();
-    fx.owner.answers[NBN_FOLDER_REMOVING] = 0;
+    fx.owner.answers[FolderRemoving] = 0;
     QVERIFY(!bar.DropFolder(2));
     QCOMPARE(bar.GetFolderCount(), 8);
-    fx.owner.answers[NBN_FOLDER_REMOVING] = 1;
+    fx.owner.answers[FolderRemoving] = 1;
     QVERIFY(bar.DropFolder(2)); // before the open one: the same folder stays open
     QCOMPARE(bar.GetSelectedFolder(), 4);
     QCOMPARE(bar.GetFolderName(4), s(u"费 用 管 理"));
@@ -827,7 +864,7 @@ void TestNavBar::dropFolderKeepsOpenFolder() {
     QVERIFY(bar.DropFolder(0));
     QCOMPARE(bar.GetSelectedFolder(), 0);
     QCOMPARE(bar.GetFolderName(0), s(u"调 房 记 录"));
-    QCOMPARE(fx.owner.reports.front(), (Report{NBN_FOLDER_REMOVING, 2, -1, -1, s(u"信 息 查 询"), false}));
+    QCOMPARE(fx.owner.reports.front(), (Report{FolderRemoving, 2, -1, -1, s(u"信 息 查 询"), false}));
 }
 
 void TestNavBar::destructionReportsItemsBeforeFolders() {
@@ -835,24 +872,25 @@ void TestNavBar::destructionReportsItemsBeforeFolders() {
     const auto& folders = programFolders();
     for (size_t f = 0; f < folders.size(); ++f) {
         for (size_t i = 0; i < folders[f].items.size(); ++i)
-            expected.push_back({NBN_ITEM_REMOVING, static_cast<int>(i), -1, -1, s(folders[f].items[i].text), false});
-        expected.push_back({NBN_FOLDER_REMOVING, static_cast<int>(f), -1, -1, s(folders[f].name), false});
+            expected.push_back({ItemRemoving, static_cast<int>(i), -1, -1, s(folders[f].items[i].text), false});
+        expected.push_back({FolderRemoving, static_cast<int>(f), -1, -1, s(folders[f].name), false});
     }
     {
         Fixture fx;
-        fx.owner.answers[NBN_ITEM_REMOVING] = 0; // results are not used
-        fx.owner.answers[NBN_FOLDER_REMOVING] = 0;
+        fx.owner.answers[ItemRemoving] = 0; // results are not used
+        fx.owner.answers[FolderRemoving] = 0;
         fx.bar.reset();
         QCOMPARE(fx.owner.reports, expected);
     }
     {
-        // An owner that goes first tears the bar down explicitly; the destructor adds nothing.
+        // A receiver that goes before the bar hears nothing of its destruction; the others
+        // hear every report once.
         Fixture fx;
-        fx.bar->DestroyWindow();
-        QCOMPARE(fx.owner.reports, expected);
-        QCOMPARE(fx.bar->GetFolderCount(), 0);
+        auto early = std::make_unique<RecordingOwner>();
+        early->listenTo(*fx.bar);
+        early.reset();
         fx.bar.reset();
-        QCOMPARE(fx.owner.reports.size(), expected.size());
+        QCOMPARE(fx.owner.reports, expected);
     }
 }
 
@@ -877,7 +915,7 @@ void TestNavBar::labelEditor() {
     QFETCH(bool, applied);
     Fixture fx;
     CNavBarCtrl& bar = *fx.bar;
-    const int code = folder ? NBN_FOLDER_TEXT_EDITED : NBN_ITEM_TEXT_EDITED;
+    const int code = folder ? FolderTextEdited : ItemTextEdited;
     fx.owner.answers[code] = answer;
     const QString before = folder ? bar.GetFolderName(2) : bar.GetItemText(2);
     if (folder)
@@ -917,7 +955,7 @@ void TestNavBar::iconViewSwitchAndCommands() {
     // The remove command acts on what was last right-clicked, through the owner.
     QTest::mouseClick(&bar, Qt::RightButton, {}, bar.IconRect(1).center());
     QVERIFY(bar.HandleCommand(NBC_REMOVE));
-    QCOMPARE(fx.owner.reports.back(), (Report{NBN_ITEM_REMOVING, 1, -1, -1, s(u"办理入住"), false}));
+    QCOMPARE(fx.owner.reports.back(), (Report{ItemRemoving, 1, -1, -1, s(u"办理入住"), false}));
     QCOMPARE(bar.GetItemCount(), 4);
     QVERIFY(!bar.HandleCommand(1234));
     bar.ChangeFlags(NBS_ITEM_DRAGGING, NBS_CLICK_FRAME);

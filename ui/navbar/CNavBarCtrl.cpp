@@ -26,8 +26,8 @@ const QColor& DefaultLabelColour() {
 
 } // namespace
 
-CNavBarCtrl::CNavBarCtrl(QWidget* parent)
-    : QWidget(parent), m_bgColour(DefaultBarColour()), m_textColour(DefaultLabelColour()) {
+CNavBarCtrl::CNavBarCtrl(QWidget* parent, quint32 flags)
+    : QWidget(parent), m_flags(flags), m_barColour(DefaultBarColour()), m_labelColour(DefaultLabelColour()) {
     // The whole client area is painted off-screen; there is no background to erase.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -36,68 +36,38 @@ CNavBarCtrl::CNavBarCtrl(QWidget* parent)
 }
 
 CNavBarCtrl::~CNavBarCtrl() {
-    // Only an owner given explicitly is told: a parent that is being torn down is no longer one.
-    m_destroying = true;
-    DestroyWindow();
-}
-
-bool CNavBarCtrl::Create(QWidget* parent, const QRect& rect, int id, quint32 flags) {
-    // A bar made without a parent is a window; created into a parent it becomes a plain child.
-    const Qt::WindowFlags kind = parent ? windowFlags() & ~Qt::WindowType_Mask : windowFlags();
-    return CreateEx(kind, parent, rect, id, flags);
-}
-
-bool CNavBarCtrl::CreateEx(Qt::WindowFlags windowFlags, QWidget* parent, const QRect& rect, int id, quint32 flags) {
-    setParent(parent, windowFlags);
-    if (!rect.isEmpty())
-        setGeometry(rect);
-    setObjectName(QString::number(id));
-    m_flags = flags;
-    if (parent && parent->isVisible())
-        show();
-    return true;
-}
-
-void CNavBarCtrl::DestroyWindow() {
     if (m_editor)
         m_editor->Cancel();
+    ReportRemovals();
+}
+
+void CNavBarCtrl::ReportRemovals() {
+    // Reported as the open folder's items, folder by folder; the answers change nothing.
     for (int f = 0; f < GetFolderCount(); ++f) {
-        m_selFolder = f;
+        m_openFolder = f;
         const auto& items = m_folders[static_cast<size_t>(f)].items;
         for (int i = 0; i < static_cast<int>(items.size()); ++i)
-            NotifyItem(NBN_ITEM_REMOVING, i);
+            NotifyItem(&CNavBarCtrl::itemRemoving, i);
         NavBarNotifyRecord record;
         record.index = f;
         record.text = m_folders[static_cast<size_t>(f)].name;
-        Notify(NBN_FOLDER_REMOVING, record);
+        Notify(&CNavBarCtrl::folderRemoving, record);
     }
-    m_folders.clear();
-    m_selFolder = 0;
-    m_hotFolder = m_hotItem = m_lastClicked = -1;
-    m_firstVisible = 0;
-    m_press = Press{};
-    m_hotTimer.stop();
-    m_arrowTimer.stop();
-    m_blinkTimer.stop();
-    if (!m_destroying)
-        update();
 }
 
 // --- Notifications ---
 
-int CNavBarCtrl::Notify(int code, NavBarNotifyRecord& record) {
-    CNavBarOwner* owner = m_owner;
-    if (!owner && !m_destroying)
-        owner = dynamic_cast<CNavBarOwner*>(parentWidget());
-    return owner ? owner->OnNavBarNotify(code, record) : 0;
+bool CNavBarCtrl::Notify(Report report, NavBarNotifyRecord& record) {
+    (this->*report)(record);
+    return !record.refused;
 }
 
-int CNavBarCtrl::NotifyItem(int code, int item) {
+bool CNavBarCtrl::NotifyItem(Report report, int item) {
     NavBarNotifyRecord record;
     record.index = item;
     if (const NavBarItem* it = GetItemRecord(item))
         record.text = it->text;
-    return Notify(code, record);
+    return Notify(report, record);
 }
 
 void CNavBarCtrl::CheckFolder(int folder) const {
@@ -106,9 +76,9 @@ void CNavBarCtrl::CheckFolder(int folder) const {
 }
 
 NavBarFolder* CNavBarCtrl::OpenFolderRecord() {
-    if (m_selFolder < 0 || m_selFolder >= GetFolderCount())
+    if (m_openFolder < 0 || m_openFolder >= GetFolderCount())
         return nullptr;
-    return &m_folders[static_cast<size_t>(m_selFolder)];
+    return &m_folders[static_cast<size_t>(m_openFolder)];
 }
 
 const NavBarFolder* CNavBarCtrl::OpenFolderRecord() const {
@@ -122,33 +92,27 @@ bool CNavBarCtrl::ShowsItems() const {
 
 // --- Image lists ---
 
-void CNavBarCtrl::UseImageList(const CNavImageList* list, int which) {
-    if (which == 2)
-        m_largeImages = list;
-    else if (which == 1)
-        m_smallImages = list;
+void CNavBarCtrl::UseImageList(const CNavImageList* list, ImageSize size) {
+    (size == ImageSize::Large ? m_largeImages : m_smallImages) = list;
     update();
 }
 
-const CNavImageList* CNavBarCtrl::GetImageList(int which) const {
-    return which == 2 ? m_largeImages : which == 1 ? m_smallImages : nullptr;
+const CNavImageList* CNavBarCtrl::GetImageList(ImageSize size) const {
+    return size == ImageSize::Large ? m_largeImages : m_smallImages;
 }
 
-void CNavBarCtrl::SetFolderImageList(int folder, const CNavImageList* list, int which) {
+void CNavBarCtrl::SetFolderImageList(int folder, const CNavImageList* list, ImageSize size) {
     CheckFolder(folder);
     NavBarFolder& f = m_folders[static_cast<size_t>(folder)];
-    if (which == 2)
-        f.largeImages = list;
-    else if (which == 1)
-        f.smallImages = list;
-    if (folder == m_selFolder)
+    (size == ImageSize::Large ? f.largeImages : f.smallImages) = list;
+    if (folder == m_openFolder)
         update();
 }
 
-const CNavImageList* CNavBarCtrl::GetFolderImageList(int folder, int which) const {
+const CNavImageList* CNavBarCtrl::GetFolderImageList(int folder, ImageSize size) const {
     CheckFolder(folder);
     const NavBarFolder& f = m_folders[static_cast<size_t>(folder)];
-    return which == 2 ? f.largeImages : which == 1 ? f.smallImages : nullptr;
+    return size == ImageSize::Large ? f.largeImages : f.smallImages;
 }
 
 const CNavImageList* CNavBarCtrl::FolderList(const NavBarFolder& folder, bool smallIcons) const {
@@ -175,7 +139,7 @@ int CNavBarCtrl::AddFolderWindow(const QString& name, QWidget* window, quint32 d
     folder.child = window;
     if (window) {
         window->setParent(this);
-        if (index == m_selFolder) {
+        if (index == m_openFolder) {
             window->setGeometry(ItemAreaRect());
             window->show();
         } else {
@@ -191,18 +155,18 @@ bool CNavBarCtrl::DropFolder(int folder) {
     NavBarNotifyRecord record;
     record.index = folder;
     record.text = m_folders[static_cast<size_t>(folder)].name;
-    if (Notify(NBN_FOLDER_REMOVING, record) != 1)
+    if (!Notify(&CNavBarCtrl::folderRemoving, record))
         return false;
-    CheckFolder(folder); // the owner may have changed the bar meanwhile
-    const bool wasOpen = folder == m_selFolder;
+    CheckFolder(folder); // a receiver may have changed the bar meanwhile
+    const bool wasOpen = folder == m_openFolder;
     if (QWidget* child = m_folders[static_cast<size_t>(folder)].child)
         child->hide();
     m_folders.erase(m_folders.begin() + folder);
     // Folders after the removed one move up a place; the open one keeps being open.
-    if (m_selFolder > folder)
-        --m_selFolder;
+    if (m_openFolder > folder)
+        --m_openFolder;
     else if (wasOpen)
-        m_selFolder = std::max(folder - 1, 0);
+        m_openFolder = std::max(folder - 1, 0);
     if (wasOpen) {
         m_firstVisible = 0;
         m_lastClicked = -1;
@@ -223,15 +187,15 @@ void CNavBarCtrl::OpenFolder(int folder) {
     NavBarNotifyRecord record;
     record.index = folder;
     record.text = m_folders[static_cast<size_t>(folder)].name;
-    if (Notify(NBN_FOLDER_OPENING, record) != 1)
+    if (!Notify(&CNavBarCtrl::folderOpening, record))
         return;
     CheckFolder(folder);
-    const int old = m_selFolder;
+    const int old = m_openFolder;
     if (const NavBarFolder* previous = OpenFolderRecord(); previous && previous->child)
         previous->child->hide();
     if ((m_flags & NBS_ANIMATED_OPEN) && old != folder && old >= 0 && old < GetFolderCount())
         AnimateFolderChange(old, folder);
-    m_selFolder = folder;
+    m_openFolder = folder;
     m_firstVisible = 0;
     m_lastClicked = -1;
     m_hotItem = -1;
@@ -281,7 +245,7 @@ int CNavBarCtrl::PlaceItem(int folder, int pos, const QString& text, int image, 
         pos = count;
     const int at = pos < count ? pos + 1 : count;
     items.insert(items.begin() + at, NavBarItem{image, data, text});
-    if (folder == m_selFolder) {
+    if (folder == m_openFolder) {
         if (m_lastClicked >= at)
             ++m_lastClicked;
         m_hotItem = -1;
@@ -293,7 +257,7 @@ int CNavBarCtrl::PlaceItem(int folder, int pos, const QString& text, int image, 
 bool CNavBarCtrl::DropItem(int item) {
     if (!GetItemRecord(item))
         return false;
-    if (NotifyItem(NBN_ITEM_REMOVING, item) != 1)
+    if (!NotifyItem(&CNavBarCtrl::itemRemoving, item))
         return false;
     NavBarFolder* folder = OpenFolderRecord();
     if (!folder || item >= static_cast<int>(folder->items.size()))
@@ -389,7 +353,7 @@ void CNavBarCtrl::BeginItemRename(int item) {
     QRect rect = LabelRect(item);
     rect.setHeight(std::max(rect.height(), fontMetrics().height() + 6));
     rect.setWidth(std::max(rect.width(), 4 * fontMetrics().averageCharWidth()));
-    m_editor = new CNavEditItem(this, NBN_ITEM_TEXT_EDITED, item, GetItemText(item), rect);
+    m_editor = new CNavEditItem(this, CNavEditItem::Target::Item, item, GetItemText(item), rect);
     connect(m_editor, &CNavEditItem::Edited, this, &CNavBarCtrl::OnLabelEdited);
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
@@ -400,18 +364,18 @@ void CNavBarCtrl::BeginFolderRename(int folder) {
     if (m_editor)
         m_editor->Cancel();
     const QRect rect = FolderRect(folder).adjusted(1, 2, -1, -1);
-    m_editor = new CNavEditItem(this, NBN_FOLDER_TEXT_EDITED, folder, GetFolderName(folder), rect);
+    m_editor = new CNavEditItem(this, CNavEditItem::Target::Folder, folder, GetFolderName(folder), rect);
     connect(m_editor, &CNavEditItem::Edited, this, &CNavBarCtrl::OnLabelEdited);
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
-void CNavBarCtrl::OnLabelEdited(int code, int index, const QString& text) {
+void CNavBarCtrl::OnLabelEdited(CNavEditItem::Target target, int index, const QString& text) {
     NavBarNotifyRecord record;
     record.index = index;
     record.text = text;
-    record.isFolder = code == NBN_FOLDER_TEXT_EDITED;
-    if (Notify(code, record) != 1)
+    record.isFolder = target == CNavEditItem::Target::Folder;
+    if (!Notify(record.isFolder ? &CNavBarCtrl::folderTextEdited : &CNavBarCtrl::itemTextEdited, record))
         return;
     if (record.isFolder) {
         if (index >= 0 && index < GetFolderCount())
@@ -453,14 +417,14 @@ void CNavBarCtrl::SetBarFont(const QFont& font) {
 }
 
 void CNavBarCtrl::SetBarColour(const QColor& colour) {
-    m_bgColour = colour;
-    m_bgSet = true;
+    m_barColour = colour;
+    m_barColourSet = true;
     update();
 }
 
 void CNavBarCtrl::SetLabelColour(const QColor& colour) {
-    m_textColour = colour;
-    m_textSet = true;
+    m_labelColour = colour;
+    m_labelColourSet = true;
     update();
 }
 
@@ -480,7 +444,7 @@ bool CNavBarCtrl::HandleCommand(int id) {
     case NBC_LARGE_ICONS:
     case NBC_SMALL_ICONS:
         if (!m_folders.empty())
-            SetIconView(id == NBC_SMALL_ICONS, m_selFolder);
+            SetIconView(id == NBC_SMALL_ICONS, m_openFolder);
         return true;
     case NBC_REMOVE:
         if (m_rightHit.kind == NavHitKind::Item)

@@ -2,31 +2,22 @@
 
 // The navigation bar: a stack of folder buttons, one of them open, whose items (icon and label)
 // fill the space between the buttons above and below it. Everything the user does is reported
-// to the owner, which may veto it by answering anything but 1.
+// through the bar's signals, whose receivers may refuse it (NavBarNotifyRecord::refused).
 //
 // Typical owner:
 //
-//     class CMainFrame : public QMainWindow, public zorv::CNavBarOwner {
-//         int OnNavBarNotify(int code, zorv::NavBarNotifyRecord& rec) override {
-//             if (code == zorv::NBN_ITEM_CLICKED) showFormFor(m_nCurFolder, rec.index);
-//             if (code == zorv::NBN_FOLDER_OPENING) m_nCurFolder = rec.index;
-//             return 1;
-//         }
-//         ~CMainFrame() override { m_bClosing = true; m_wndNavBar->DestroyWindow(); }
-//     };
-//
-//     bar->Create(splitter, QRect(), 0xE900, zorv::NBS_DEFAULT_FLAGS);
+//     auto* bar = new zorv::CNavBarCtrl(splitter);      // flags NBS_DEFAULT_FLAGS
 //     bar->SetBarColour(QColor(90, 110, 165));
 //     bar->SetLabelColour(QColor(255, 255, 239));
-//     bar->UseImageList(&m_ImageLarge, 2);     // CNavImageList(QSize(40, 40))
-//     bar->UseImageList(&m_ImageSmall, 1);     // CNavImageList(QSize(16, 16))
+//     bar->UseImageList(&m_largeIcons, zorv::ImageSize::Large);   // CNavImageList(QSize(40, 40))
+//     bar->UseImageList(&m_smallIcons, zorv::ImageSize::Small);   // CNavImageList(QSize(16, 16))
 //     int f = bar->AppendFolder(u"住 宿 管 理"_s, 1);
 //     bar->PlaceItem(f, 1, u"住宿情况"_s, 2, 0);
-//     bar->SetOwner(this);
+//     connect(bar, &zorv::CNavBarCtrl::itemClicked, this, [this](zorv::NavBarNotifyRecord& r) { ... });
 //     bar->OpenFolder(1);
 //
-// The owner must outlive the bar, or call DestroyWindow() while it is still whole: the removal
-// reports of destruction go to it.
+// The bar's destruction reports every item and folder as removed (each item before its
+// folder): a receiver that goes first must disconnect.
 
 #include "ui/navbar/CNavEditItem.h"
 #include "ui/navbar/NavBarFolder.h"
@@ -49,25 +40,16 @@ class CNavBarCtrl : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CNavBarCtrl(QWidget* parent = nullptr);
+    // A bar made without a parent is a window; made into a parent it is a plain child.
+    explicit CNavBarCtrl(QWidget* parent = nullptr, quint32 flags = NBS_DEFAULT_FLAGS);
+    // Reports every item and folder as removed, each item before its folder.
     ~CNavBarCtrl() override;
 
-    // --- Creation and ownership ---
-    // Places the bar in `parent` at `rect` (an empty rect leaves the geometry to a layout),
-    // names it after `id` and stores `flags`.
-    virtual bool Create(QWidget* parent, const QRect& rect, int id, quint32 flags);
-    virtual bool CreateEx(Qt::WindowFlags windowFlags, QWidget* parent, const QRect& rect, int id, quint32 flags);
-    void SetOwner(CNavBarOwner* owner) { m_owner = owner; }
-    CNavBarOwner* GetOwner() const { return m_owner; }
-    // Reports every item and folder as removed (each item before its folder) and empties the
-    // bar. Also done by the destructor; harmless to repeat.
-    void DestroyWindow();
-
-    // --- Image lists (which: 1 small, 2 large); not owned ---
-    virtual void UseImageList(const CNavImageList* list, int which);
-    virtual const CNavImageList* GetImageList(int which) const;
-    virtual void SetFolderImageList(int folder, const CNavImageList* list, int which);
-    virtual const CNavImageList* GetFolderImageList(int folder, int which) const;
+    // --- Image lists; not owned ---
+    virtual void UseImageList(const CNavImageList* list, ImageSize size);
+    virtual const CNavImageList* GetImageList(ImageSize size) const;
+    virtual void SetFolderImageList(int folder, const CNavImageList* list, ImageSize size);
+    virtual const CNavImageList* GetFolderImageList(int folder, ImageSize size) const;
 
     // --- Folders (an index outside the folders throws std::invalid_argument) ---
     virtual int AppendFolder(const QString& name, quint32 data);
@@ -75,7 +57,7 @@ public:
     virtual int AddFolderWindow(const QString& name, QWidget* window, quint32 data);
     virtual bool DropFolder(int folder);
     virtual void OpenFolder(int folder);
-    virtual int GetSelectedFolder() const { return m_selFolder; }
+    virtual int GetSelectedFolder() const { return m_openFolder; }
     virtual int GetFolderCount() const { return static_cast<int>(m_folders.size()); }
     virtual quint32 GetFolderData(int folder) const;
     virtual QWidget* GetFolderChild(int folder) const;
@@ -111,14 +93,14 @@ public:
     virtual QFont GetBarFont() const { return font(); }
     virtual void SetBarColour(const QColor& colour);
     virtual void SetLabelColour(const QColor& colour);
-    QColor BarColour() const { return m_bgColour; }
-    QColor LabelColour() const { return m_textColour; }
-    bool IsBarColourSet() const { return m_bgSet; }
-    bool IsLabelColourSet() const { return m_textSet; }
+    QColor BarColour() const { return m_barColour; }
+    QColor LabelColour() const { return m_labelColour; }
+    bool IsBarColourSet() const { return m_barColourSet; }
+    bool IsLabelColourSet() const { return m_labelColourSet; }
     virtual void SetFlashPeriod(int ms);
     int GetFlashPeriod() const { return m_flashPeriod; }
-    virtual void SetAnimationValue(int value) { m_animValue = value; }
-    virtual int GetAnimationValue() const { return m_animValue; }
+    virtual void SetAnimationValue(int value) { m_animationValue = value; }
+    virtual int GetAnimationValue() const { return m_animationValue; }
     // The bar's own commands (NBC_*); returns whether `id` was one of them.
     bool HandleCommand(int id);
 
@@ -129,8 +111,7 @@ public:
     virtual QRect ItemRect(int item) const;
     virtual QRect IconRect(int item) const;
     virtual QRect LabelRect(int item) const;
-    // kind 1 icon, 2 label, 3 both
-    virtual QSize ItemExtent(int item, int kind) const;
+    virtual QSize ItemExtent(int item, ItemPart part) const;
     QRect UpArrowRect() const;
     QRect DownArrowRect() const;
     bool UpArrowShown() const;
@@ -158,14 +139,26 @@ public:
     virtual void HotTrackItem(int item, bool pressed);
     virtual void HotTrackFolder(int folder);
 
-    // --- Painting (state 0 normal, 1 pressed, 2 hot) ---
-    virtual void PaintFolderButton(QPainter& painter, int folder, int state) const;
+    // --- Painting ---
+    virtual void PaintFolderButton(QPainter& painter, int folder, ButtonLook look) const;
     virtual void PaintItem(QPainter& painter, int item) const;
     virtual void PaintItemFrame(QPainter& painter, int item, bool pressed) const;
     virtual void PaintInsertMark(QPainter& painter, int target) const;
     virtual void PaintOpenFolder(QPainter& painter) const;
     virtual void BlinkStep();
     virtual void AnimateFolderChange(int from, int to);
+
+Q_SIGNALS:
+    // Reports; a receiver may refuse the action by setting the record's `refused`.
+    void itemClicked(zorv::NavBarNotifyRecord& record);      // index: item; refused: not the last clicked
+    void itemTextEdited(zorv::NavBarNotifyRecord& record);   // index: item, text: the new text
+    void folderTextEdited(zorv::NavBarNotifyRecord& record); // index: folder, text: the new text
+    void itemDropped(zorv::NavBarNotifyRecord& record);      // dragFrom, dragTo; refused: stays
+    void folderOpening(zorv::NavBarNotifyRecord& record);    // index: folder
+    void itemHot(zorv::NavBarNotifyRecord& record);          // index: item; refused: not drawn hot
+    void itemRemoving(zorv::NavBarNotifyRecord& record);     // index: item of the open folder
+    void folderRemoving(zorv::NavBarNotifyRecord& record);   // index: folder
+    void dragStarted(zorv::NavBarNotifyRecord& record);      // index: item; refusing changes nothing
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -185,21 +178,25 @@ private:
     // What a held left button is doing (Qt's implicit grab stands for the mouse capture).
     struct Press {
         enum Kind { None, Folder, Item, Arrow } kind = None;
-        int index = -1;        // folder, item, or arrow kind (2 up, 3 down)
+        int index = -1;        // folder or item
+        bool up = false;       // the arrow held is the up arrow
         bool look = false;     // drawn pressed / pushed
         bool dragging = false; // item press turned into a drag
         int mark = -1;         // insertion mark target while dragging
         QPoint pos;            // last pointer position
     };
 
-    int Notify(int code, NavBarNotifyRecord& record);
-    int NotifyItem(int code, int item);
+    using Report = void (CNavBarCtrl::*)(NavBarNotifyRecord&);
+    // Emits the report; true unless a receiver refused it.
+    bool Notify(Report report, NavBarNotifyRecord& record);
+    bool NotifyItem(Report report, int item);
+    void ReportRemovals();
     void CheckFolder(int folder) const;
     NavBarFolder* OpenFolderRecord();
     const NavBarFolder* OpenFolderRecord() const;
     bool ShowsItems() const;
     const CNavImageList* FolderList(const NavBarFolder& folder, bool smallIcons) const;
-    QSize ItemExtentIn(const NavBarFolder& folder, const NavBarItem& item, int kind, int insideWidth) const;
+    QSize ItemExtentIn(const NavBarFolder& folder, const NavBarItem& item, ItemPart part, int insideWidth) const;
     std::vector<ItemGeometry> Layout() const;
     int ArrowSide() const;
     QRect ItemFrameRect(const ItemGeometry& geometry) const;
@@ -210,23 +207,23 @@ private:
     void SetInsertMark(int target);
     void SetLastClicked(int item);
     void MoveItem(int from, int to);
-    void OnLabelEdited(int code, int index, const QString& text);
+    void OnLabelEdited(CNavEditItem::Target target, int index, const QString& text);
     bool FocusInChild() const;
     void PlaceChildWindows();
-    int FolderState(int folder) const;
+    ButtonLook FolderLook(int folder) const;
     void UpdateFolder(int folder);
     void UpdateItemFrame(int item);
 
     void PressFolder(int folder);
     void PressItem(int item);
-    void PressArrow(int kind);
+    void PressArrow(bool up);
     void MoveWhileItemPressed(QPoint point);
     void ReleaseFolder(QPoint point);
     void ReleaseItem(QPoint point);
     void ReleaseArrow(QPoint point);
 
     // Geometry and look
-    int m_selFolder = 0;
+    int m_openFolder = 0;
     int m_hotFolder = -1;
     int m_hotItem = -1;
     int m_lastClicked = -1;
@@ -236,21 +233,19 @@ private:
     bool m_itemPressedLook = false;
     int m_flashPeriod = 0;
     bool m_blinkOn = false;
-    int m_animValue = 10;
+    int m_animationValue = 10;
     int m_animFrom = -1; // folder-change animation in progress: from, to, progress 0..1
     int m_animTo = -1;
     qreal m_animProgress = 0;
     quint32 m_flags = NBS_DEFAULT_FLAGS;
     const CNavImageList* m_largeImages = nullptr;
     const CNavImageList* m_smallImages = nullptr;
-    QColor m_bgColour;
-    QColor m_textColour;
-    bool m_bgSet = false;
-    bool m_textSet = false;
+    QColor m_barColour;
+    QColor m_labelColour;
+    bool m_barColourSet = false;
+    bool m_labelColourSet = false;
 
     std::vector<NavBarFolder> m_folders;
-    CNavBarOwner* m_owner = nullptr;
-    bool m_destroying = false;
     NavHit m_rightHit;
     Press m_press;
     QBasicTimer m_hotTimer;   // timer 1

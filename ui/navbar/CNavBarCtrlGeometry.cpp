@@ -39,7 +39,7 @@ QRect folderRectFor(int folder, int selected, int count, int width, int height) 
 QRect CNavBarCtrl::FolderRect(int folder) const {
     CheckFolder(folder);
     const int count = GetFolderCount();
-    const QRect to = folderRectFor(folder, m_selFolder, count, width(), height());
+    const QRect to = folderRectFor(folder, m_openFolder, count, width(), height());
     if (m_animFrom < 0)
         return to;
     // While the open folder changes, buttons slide from their old place to the new one.
@@ -52,18 +52,19 @@ QRect CNavBarCtrl::FolderRect(int folder) const {
 QRect CNavBarCtrl::ItemAreaRect() const {
     const int h = FolderHeight;
     const int n = GetFolderCount();
-    const int top = (m_selFolder + 1) * h - 1;
-    const int bottom = height() - (n - m_selFolder - 1) * h;
+    const int top = (m_openFolder + 1) * h - 1;
+    const int bottom = height() - (n - m_openFolder - 1) * h;
     return QRect(0, top, width(), std::max(0, bottom - top));
 }
 
-QSize CNavBarCtrl::ItemExtentIn(const NavBarFolder& folder, const NavBarItem& item, int kind, int insideWidth) const {
+QSize CNavBarCtrl::ItemExtentIn(const NavBarFolder& folder, const NavBarItem& item, ItemPart part,
+                                int insideWidth) const {
     QSize icon(0, 0);
     if (item.image >= 0) {
         if (const CNavImageList* list = FolderList(folder, folder.smallIcons))
             icon = list->ImageSize();
     }
-    if (kind == 1)
+    if (part == ItemPart::Icon)
         return icon;
     QSize label;
     if (folder.smallIcons) {
@@ -72,7 +73,7 @@ QSize CNavBarCtrl::ItemExtentIn(const NavBarFolder& folder, const NavBarItem& it
     } else {
         label = navtext::WrappedSize(font(), item.text, insideWidth);
     }
-    if (kind == 2)
+    if (part == ItemPart::Label)
         return label;
     if (folder.smallIcons)
         return QSize(icon.width() + IconTextGapSmall + label.width(), std::max(icon.height(), label.height()));
@@ -80,11 +81,11 @@ QSize CNavBarCtrl::ItemExtentIn(const NavBarFolder& folder, const NavBarItem& it
                  icon.height() + SpacingLarge + IconLabelGapLarge + label.height());
 }
 
-QSize CNavBarCtrl::ItemExtent(int item, int kind) const {
+QSize CNavBarCtrl::ItemExtent(int item, ItemPart part) const {
     const NavBarItem* it = GetItemRecord(item);
     if (!it)
         return QSize();
-    return ItemExtentIn(*OpenFolderRecord(), *it, kind, ItemAreaRect().width());
+    return ItemExtentIn(*OpenFolderRecord(), *it, part, ItemAreaRect().width());
 }
 
 std::vector<CNavBarCtrl::ItemGeometry> CNavBarCtrl::Layout() const {
@@ -104,9 +105,9 @@ std::vector<CNavBarCtrl::ItemGeometry> CNavBarCtrl::Layout() const {
     int scrolled = 0;
     for (int i = 0; i < count; ++i) {
         const NavBarItem& item = folder->items[static_cast<size_t>(i)];
-        const QSize full = ItemExtentIn(*folder, item, 3, inside.width());
-        icons[static_cast<size_t>(i)] = ItemExtentIn(*folder, item, 1, inside.width());
-        labels[static_cast<size_t>(i)] = ItemExtentIn(*folder, item, 2, inside.width());
+        const QSize full = ItemExtentIn(*folder, item, ItemPart::Whole, inside.width());
+        icons[static_cast<size_t>(i)] = ItemExtentIn(*folder, item, ItemPart::Icon, inside.width());
+        labels[static_cast<size_t>(i)] = ItemExtentIn(*folder, item, ItemPart::Label, inside.width());
         if (i == m_firstVisible)
             scrolled = y - inside.y();
         result[static_cast<size_t>(i)].item =
@@ -228,7 +229,7 @@ QRect CNavBarCtrl::InsertMarkRect(int target) const {
     } else if (target < count) {
         top = y - 9;
         bottom = y;
-        if (IsSmallIconView(m_selFolder)) {
+        if (IsSmallIconView(m_openFolder)) {
             top += 8;
             bottom += 8;
         }

@@ -40,7 +40,7 @@ void CNavBarCtrl::HotTrackItem(int item, bool pressed) {
     if (item == m_hotItem && pressed == m_itemPressedLook)
         return;
     // Clearing the hot item is not hot-tracking, so only a real item is reported.
-    if (item >= 0 && NotifyItem(NBN_ITEM_HOT, item) != 1)
+    if (item >= 0 && !NotifyItem(&CNavBarCtrl::itemHot, item))
         return;
     const int old = m_hotItem;
     m_hotItem = GetItemRecord(item) ? item : -1;
@@ -102,7 +102,7 @@ void CNavBarCtrl::mousePressEvent(QMouseEvent* event) {
         break;
     case NavHitKind::UpArrow:
     case NavHitKind::DownArrow:
-        PressArrow(hit.index);
+        PressArrow(hit.kind == NavHitKind::UpArrow);
         break;
     case NavHitKind::None:
         break;
@@ -124,12 +124,12 @@ void CNavBarCtrl::PressItem(int item) {
     HotTrackItem(item, true);
 }
 
-void CNavBarCtrl::PressArrow(int kind) {
+void CNavBarCtrl::PressArrow(bool up) {
     m_press.kind = Press::Arrow;
-    m_press.index = kind;
+    m_press.up = up;
     m_press.look = true;
-    (kind == 2 ? m_upPressed : m_downPressed) = true;
-    update(kind == 2 ? UpArrowRect() : DownArrowRect());
+    (up ? m_upPressed : m_downPressed) = true;
+    update(up ? UpArrowRect() : DownArrowRect());
     m_arrowTimer.start(ArrowRepeatInterval, this);
 }
 
@@ -163,7 +163,7 @@ void CNavBarCtrl::mouseMoveEvent(QMouseEvent* event) {
         MoveWhileItemPressed(pos);
         break;
     case Press::Arrow: {
-        const bool up = m_press.index == 2;
+        const bool up = m_press.up;
         const QRect arrow = up ? UpArrowRect() : DownArrowRect();
         const bool over = arrow.contains(pos);
         if (over != m_press.look) {
@@ -187,7 +187,7 @@ void CNavBarCtrl::MoveWhileItemPressed(QPoint pos) {
         } else if (m_flags & NBS_ITEM_DRAGGING) {
             m_press.dragging = true;
             HotTrackItem(item, true);
-            NotifyItem(NBN_DRAG_STARTED, item);
+            NotifyItem(&CNavBarCtrl::dragStarted, item);
         }
         return;
     }
@@ -227,7 +227,7 @@ void CNavBarCtrl::ReleaseFolder(QPoint pos) {
     if (looked)
         UpdateFolder(folder);
     const NavHit hit = ClassifyPoint(pos);
-    if (hit.kind == NavHitKind::Folder && hit.index != m_selFolder)
+    if (hit.kind == NavHitKind::Folder && hit.index != m_openFolder)
         OpenFolder(hit.index);
     HotTrackItem(-1, false);
 }
@@ -241,7 +241,7 @@ void CNavBarCtrl::ReleaseItem(QPoint pos) {
     const NavHit hit = ClassifyPoint(pos);
     if (!dragging) {
         if (hit.kind == NavHitKind::Item && hit.index == item && GetItemRecord(item)) {
-            if (NotifyItem(NBN_ITEM_CLICKED, item) == 1 && GetItemRecord(item))
+            if (NotifyItem(&CNavBarCtrl::itemClicked, item) && GetItemRecord(item))
                 SetLastClicked(item);
         }
         return;
@@ -259,14 +259,14 @@ void CNavBarCtrl::ReleaseItem(QPoint pos) {
     if (record.dragTo >= 0) {
         if (const NavBarItem* it = GetItemRecord(item))
             record.text = it->text;
-        if (Notify(NBN_ITEM_DROPPED, record) == 1)
+        if (Notify(&CNavBarCtrl::itemDropped, record))
             MoveItem(item, record.dragTo);
     }
     update();
 }
 
 void CNavBarCtrl::ReleaseArrow(QPoint pos) {
-    const bool up = m_press.index == 2;
+    const bool up = m_press.up;
     m_arrowTimer.stop();
     m_press = Press{};
     const bool over = (up ? UpArrowRect() : DownArrowRect()).contains(pos);
@@ -294,7 +294,7 @@ void CNavBarCtrl::timerEvent(QTimerEvent* event) {
         }
     } else if (event->timerId() == m_arrowTimer.timerId()) {
         if (m_press.kind == Press::Arrow) {
-            const bool up = m_press.index == 2;
+            const bool up = m_press.up;
             if ((up ? UpArrowRect() : DownArrowRect()).contains(m_press.pos) && ScrollStep(!up))
                 update(ItemAreaRect());
         }

@@ -68,39 +68,39 @@ void drawArrow(QPainter& p, const QRect& r, bool up, bool pushed, const EdgeColo
 
 } // namespace
 
-int CNavBarCtrl::FolderState(int folder) const {
+ButtonLook CNavBarCtrl::FolderLook(int folder) const {
     if (IsFolderPressed(folder))
-        return 1;
-    return folder == m_hotFolder ? 2 : 0;
+        return ButtonLook::Pressed;
+    return folder == m_hotFolder ? ButtonLook::Hot : ButtonLook::Normal;
 }
 
 bool CNavBarCtrl::IsFolderPressed(int folder) const {
     return m_press.kind == Press::Folder && m_press.index == folder && m_press.look;
 }
 
-void CNavBarCtrl::PaintFolderButton(QPainter& p, int folder, int state) const {
+void CNavBarCtrl::PaintFolderButton(QPainter& p, int folder, ButtonLook look) const {
     const QRect r = FolderRect(folder);
     const EdgeColours c(palette());
     p.setPen(c.shadow);
     p.drawLine(r.left(), r.top(), r.right(), r.top());
     const QRect button = r.adjusted(0, 1, 0, 0);
     QRect inner = button.adjusted(1, 1, -1, -1);
-    switch (state) {
-    case 1:
+    switch (look) {
+    case ButtonLook::Pressed:
         draw3dRect(p, button, c.frame, c.highlight);
         draw3dRect(p, button.adjusted(1, 1, -1, -1), c.shadow, c.face);
         inner = button.adjusted(2, 2, -2, -2);
         break;
-    case 2:
+    case ButtonLook::Hot:
         draw3dRect(p, button, c.highlight, c.frame);
         break;
-    default:
+    case ButtonLook::Normal:
         draw3dRect(p, button, c.highlight, c.shadow);
         break;
     }
     p.fillRect(inner, c.face);
     QRect text = button.adjusted(4, 0, -4, 0);
-    if (state == 1)
+    if (look == ButtonLook::Pressed)
         text.translate(1, 1);
     const QFontMetrics metrics(font());
     p.setFont(font());
@@ -119,7 +119,7 @@ void CNavBarCtrl::PaintItem(QPainter& p, int item) const {
     if (const CNavImageList* list = FolderList(folder, folder.smallIcons))
         list->Draw(p, it->image, g.icon.topLeft());
     p.setFont(font());
-    p.setPen(m_textColour);
+    p.setPen(m_labelColour);
     const QFontMetrics metrics(font());
     if (folder.smallIcons) {
         const int room = std::max(0, rightOf(ItemAreaRect()) - g.label.x());
@@ -145,7 +145,7 @@ void CNavBarCtrl::PaintItemFrame(QPainter& p, int item, bool pressed) const {
     const ItemGeometry& g = layout[static_cast<size_t>(item)];
     const QRect frame = ItemFrameRect(g);
     const EdgeColours c(palette());
-    p.fillRect(frame, m_bgColour);
+    p.fillRect(frame, m_barColour);
     if (pressed)
         draw3dRect(p, frame, c.frame, c.face);
     else
@@ -219,12 +219,12 @@ void CNavBarCtrl::paintEvent(QPaintEvent* event) {
     p.setFont(font());
     if (ShowsItems()) {
         const QRect inside = ItemAreaRect();
-        p.fillRect(inside, m_bgColour);
+        p.fillRect(inside, m_barColour);
         draw3dRect(p, inside, c.frame, c.shadow);
     }
     for (int i = 0; i < GetFolderCount(); ++i) {
         if (FolderRect(i).intersects(event->rect()))
-            PaintFolderButton(p, i, FolderState(i));
+            PaintFolderButton(p, i, FolderLook(i));
     }
     if (m_animFrom < 0)
         PaintOpenFolder(p);
@@ -237,7 +237,7 @@ void CNavBarCtrl::BlinkStep() {
 }
 
 void CNavBarCtrl::AnimateFolderChange(int from, int to) {
-    if (!isVisible() || m_animValue <= 0)
+    if (!isVisible() || m_animationValue <= 0)
         return;
     // A few frames of the buttons sliding to their new places, `animation value` ms apart.
     constexpr int Frames = 6;
@@ -246,7 +246,7 @@ void CNavBarCtrl::AnimateFolderChange(int from, int to) {
     for (int frame = 1; frame <= Frames; ++frame) {
         m_animProgress = static_cast<qreal>(frame) / Frames;
         repaint();
-        QThread::msleep(static_cast<unsigned long>(m_animValue));
+        QThread::msleep(static_cast<unsigned long>(m_animationValue));
     }
     m_animFrom = m_animTo = -1;
     m_animProgress = 0;

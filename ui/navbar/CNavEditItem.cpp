@@ -1,7 +1,5 @@
 #include "ui/navbar/CNavEditItem.h"
 
-#include "ui/navbar/NavBarTypes.h"
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -9,13 +7,13 @@
 
 namespace zorv {
 
-CNavEditItem::CNavEditItem(QWidget* bar, int code, int index, const QString& text, const QRect& rect)
-    : QLineEdit(text, bar), m_code(code), m_index(index), m_minWidth(rect.width()) {
+CNavEditItem::CNavEditItem(QWidget* bar, Target target, int index, const QString& text, const QRect& rect)
+    : QLineEdit(text, bar), m_target(target), m_index(index), m_minWidth(rect.width()) {
     setFont(bar->font());
     setCursor(Qt::IBeamCursor);
     setFrame(true);
     setGeometry(rect);
-    if (m_code == NBN_ITEM_TEXT_EDITED)
+    if (m_target == Target::Item)
         connect(this, &QLineEdit::textChanged, this, &CNavEditItem::Widen);
     selectAll();
 }
@@ -50,7 +48,7 @@ void CNavEditItem::Close() {
     hide();
     const QString result = text();
     if (!m_cancelled && !result.isEmpty())
-        Q_EMIT Edited(m_code, m_index, result);
+        Q_EMIT Edited(m_target, m_index, result);
     deleteLater();
 }
 

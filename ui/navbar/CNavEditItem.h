@@ -5,20 +5,23 @@
 namespace zorv {
 
 // In-place editor of an item or folder label. It closes itself when it loses the focus and,
-// unless cancelled or empty, reports its text with code 2 (item) or 3 (folder).
+// unless cancelled or empty, reports its text.
 class CNavEditItem : public QLineEdit {
     Q_OBJECT
 
 public:
-    CNavEditItem(QWidget* bar, int code, int index, const QString& text, const QRect& rect);
+    // Whose label is edited.
+    enum class Target { Item, Folder };
 
-    int Code() const { return m_code; }
+    CNavEditItem(QWidget* bar, Target target, int index, const QString& text, const QRect& rect);
+
+    Target EditedTarget() const { return m_target; }
     int Index() const { return m_index; }
     // Closes without a report (the bar is going away).
     void Cancel();
 
 Q_SIGNALS:
-    void Edited(int code, int index, const QString& text);
+    void Edited(zorv::CNavEditItem::Target target, int index, const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -28,7 +31,7 @@ private:
     void Close();
     void Widen();
 
-    int m_code;
+    Target m_target;
     int m_index;
     int m_minWidth;
     bool m_cancelled = false;

@@ -12,22 +12,6 @@ inline constexpr quint32 NBS_ANIMATED_OPEN = 0x0100; // animated folder change
 inline constexpr quint32 NBS_CLICK_FRAME = 0x0200;   // last clicked item keeps a sunken frame
 inline constexpr quint32 NBS_DEFAULT_FLAGS = 0x00FC;
 
-// Identifier of the notification; kept for owners that dispatch on it.
-inline constexpr int WM_NAVBAR_NOTIFY = 0x07FA;
-
-// Notification codes, passed as the first argument of CNavBarOwner::OnNavBarNotify.
-enum NavBarNotifyCode : int {
-    NBN_ITEM_CLICKED = 1,
-    NBN_ITEM_TEXT_EDITED = 2,
-    NBN_FOLDER_TEXT_EDITED = 3,
-    NBN_ITEM_DROPPED = 4,
-    NBN_FOLDER_OPENING = 5,
-    NBN_ITEM_HOT = 6,
-    NBN_ITEM_REMOVING = 7,
-    NBN_FOLDER_REMOVING = 8,
-    NBN_DRAG_STARTED = 9,
-};
-
 // The bar's own commands (large icons, small icons, remove what was last right-clicked).
 enum NavBarCommand : int {
     NBC_LARGE_ICONS = 52778,
@@ -35,23 +19,24 @@ enum NavBarCommand : int {
     NBC_REMOVE = 52780,
 };
 
-// What the owner receives with every notification; it lives only during the call.
+// Which of the two image lists: small (16 pixels) or large (40 pixels) icons.
+enum class ImageSize { Small, Large };
+
+// The part of an item whose extent is asked for.
+enum class ItemPart { Icon, Label, Whole };
+
+// How a folder button is drawn.
+enum class ButtonLook { Normal, Pressed, Hot };
+
+// What the bar's signals report; it lives only during the signal. A receiver cancels the
+// reported action by setting `refused`; an action nobody refuses goes ahead.
 struct NavBarNotifyRecord {
     qint32 index = -1;
     qint32 dragFrom = -1;
     qint32 dragTo = -1;
     QString text;
     bool isFolder = false;
-};
-
-// The receiver of the bar's notifications. A result of 1 lets the reported action happen;
-// anything else cancels it.
-class CNavBarOwner {
-public:
-    virtual int OnNavBarNotify(int code, NavBarNotifyRecord& record) = 0;
-
-protected:
-    ~CNavBarOwner() = default;
+    bool refused = false;
 };
 
 // Result of CNavBarCtrl::ClassifyPoint.
