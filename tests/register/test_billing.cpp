@@ -13,7 +13,7 @@ using zorv::RefusalKind;
 
 namespace {
 
-const QString NoRoom = u"您输入的房间号码还没有被初始化，请重新输入！"_s;
+const QString NoMeters = u"您输入的房间号码还没有被初始化，请重新输入！"_s;
 const QString WaterNotAbove = u"您现在输入的水表数字小于或者等于上次的表底数，请您正确输入！"_s;
 const QString PowerNotAbove = u"您现在输入的电表数字小于或者等于上次的表底数，请您正确输入！"_s;
 const QString SameDate = u"今天已经对此房间计算过一次水电费，不可以重复计算！"_s;
@@ -135,7 +135,7 @@ void TestBilling::refusals_data() {
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no SetRoom row, before the missing standards")
-        << u"delete from FeeStd"_s << u"109"_s << 110.0 << 300.0 << NoRoom;
+        << u"delete from FeeStd"_s << u"109"_s << 110.0 << 300.0 << NoMeters;
     QTest::newRow("water equal to its base") << QString() << u"108"_s << 100.0 << 300.0 << WaterNotAbove;
     QTest::newRow("water below its base, before power") << QString() << u"108"_s << 99.0 << 199.0 << WaterNotAbove;
     QTest::newRow("power equal to its base") << QString() << u"108"_s << 110.0 << 200.0 << PowerNotAbove;
@@ -160,10 +160,7 @@ void TestBilling::refusals() {
     if (!setup.isEmpty())
         db().execute({setup, {}});
     const QStringList before = snapshot(db());
-    const std::optional<zorv::Refusal> refusal = bill(reading(water, power, Day, room));
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, message);
-    QCOMPARE(refusal->kind, RefusalKind::Refusal);
+    checkRefusal(bill(reading(water, power, Day, room)), message, RefusalKind::Refusal);
     QCOMPARE(snapshot(db()), before);
 }
 

@@ -12,9 +12,6 @@ using zorv::RefusalKind;
 
 namespace {
 
-const QString Full = u"您选择的房间已经住满，请选择其他房间入住！"_s;
-const QString BedTaken = u"您输入的床位号码已经被占用，请查询后再分配！"_s;
-const QString NoRoom = u"您输入的房间号码不存在，请初始化后再输入！"_s;
 const QString KnownStudent = u"您输入的学号已经存在，请不要重复输入"_s;
 
 // A check-in row as the form reads it: 张三 of 2005 into a bed of building 1, fee 12.
@@ -90,10 +87,7 @@ void TestCheckIn::fillsARoomOfTwo() {
     QCOMPARE(counts(u"108"_s), QStringList({u"2"_s, u"2"_s, u"0"_s, u"否"_s}));
 
     const QStringList before = snapshot(db());
-    const std::optional<zorv::Refusal> refusal = checkIn(resident(u"2004003"_s, u"108"_s, u"3"_s));
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, Full);
-    QCOMPARE(refusal->kind, RefusalKind::Warning);
+    checkRefusal(checkIn(resident(u"2004003"_s, u"108"_s, u"3"_s)), Full, RefusalKind::Warning);
     QCOMPARE(snapshot(db()), before);
 }
 
@@ -132,10 +126,7 @@ void TestCheckIn::refusals() {
     QVERIFY(!checkIn(resident(u"2004001"_s, u"109"_s, u"1"_s)));
     const QStringList before = snapshot(db());
 
-    const std::optional<zorv::Refusal> refusal = checkIn(resident(studentNo, room, bed));
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, message);
-    QCOMPARE(refusal->kind, kind);
+    checkRefusal(checkIn(resident(studentNo, room, bed)), message, kind);
     QCOMPARE(snapshot(db()), before);
     QCOMPARE(m_db->count(u"StudentInfo"_s), 3);
 }
@@ -175,9 +166,7 @@ void TestCheckIn::acceptedStudents() {
     QCOMPARE(dbValue(db(), u"RoomClear"_s, roomKey(building, room), u"是否入住"_s), u"是"_s);
     // The same bed is now taken, whatever its text holds.
     row.set(u"学号"_s, u"2004999"_s);
-    const std::optional<zorv::Refusal> refusal = checkIn(row);
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, BedTaken);
+    checkRefusal(checkIn(row), BedTaken, RefusalKind::Warning);
 }
 
 QTEST_GUILESS_MAIN(TestCheckIn)

@@ -99,15 +99,9 @@ void TestCheckOut::unknownStudents() {
     QFETCH(QString, name);
 
     const QStringList before = snapshot(db());
-    std::optional<zorv::Refusal> refusal = attempt(db(), [&] { zorv::checkout::look(db(), leaving(studentNo, name)); });
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, Unknown);
-    QCOMPARE(refusal->kind, RefusalKind::Refusal);
+    checkRefusal(attempt(db(), [&] { zorv::checkout::look(db(), leaving(studentNo, name)); }), Unknown);
     for (const bool keepRecord : {true, false}) {
-        refusal = checkOut(leaving(studentNo, name), keepRecord);
-        QVERIFY(refusal);
-        QCOMPARE(refusal->text, Unknown);
-        QCOMPARE(refusal->kind, RefusalKind::Refusal);
+        checkRefusal(checkOut(leaving(studentNo, name), keepRecord), Unknown);
         QCOMPARE(snapshot(db()), before);
     }
 }
@@ -182,10 +176,8 @@ void TestCheckOut::keptRecordOnlyOnce() {
     addResident(db(), u"2004003"_s, u"王五"_s, u"1"_s, u"109"_s, u"1"_s);
     db().execute({u"update NumRoom set 入住人数=1, 空缺人数=3 where 房间号码='109'"_s, {}});
     const QStringList before = snapshot(db());
-    const std::optional<zorv::Refusal> refusal = checkOut(leaving(u"2004003"_s, u"王五"_s), true);
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, zorv::checkout::keptTwiceText());
-    QCOMPARE(refusal->kind, RefusalKind::Question);
+    checkRefusal(checkOut(leaving(u"2004003"_s, u"王五"_s), true), zorv::checkout::keptTwiceText(),
+                 RefusalKind::Question);
     QCOMPARE(snapshot(db()), before);
     // Without a record it goes through; the kept record stays as it was.
     QVERIFY(!checkOut(leaving(u"2004003"_s, u"王五"_s), false));

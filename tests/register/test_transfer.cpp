@@ -14,10 +14,7 @@ namespace {
 
 const QString NoStudent = u"您输入的学号不存在，请重新输入！"_s;
 const QString Mismatch = u"您输入的学号和姓名不匹配，请查证后再重新输入！"_s;
-const QString NoRoom = u"您输入的房间号码不存在，请初始化后再输入！"_s;
 const QString MovedToday = u"您要调换的学生今天已经调换过一次，不可以重复操作！"_s;
-const QString BedTaken = u"您输入的床位号码已经被占用，请查询后再分配！"_s;
-const QString Full = u"您选择的房间已经住满，请选择其他房间入住！"_s;
 
 // A move as the form reads it, dated 2005-09-01 unless told.
 zorv::Row move(const QString& studentNo, const QString& name, const QString& building, const QString& room,
@@ -110,10 +107,7 @@ void TestTransfer::refusals() {
     QFETCH(RefusalKind, kind);
 
     const QStringList before = snapshot(db());
-    const std::optional<zorv::Refusal> refusal = transfer(move(studentNo, name, building, room, bed));
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, message);
-    QCOMPARE(refusal->kind, kind);
+    checkRefusal(transfer(move(studentNo, name, building, room, bed)), message, kind);
     QCOMPARE(snapshot(db()), before);
 }
 
@@ -144,10 +138,7 @@ void TestTransfer::movesToAnotherRoom() {
 void TestTransfer::oncePerDate() {
     QVERIFY(!transfer(move(u"2004001"_s, u"张三"_s, u"1"_s, u"109"_s, u"1"_s)));
     const QStringList before = snapshot(db());
-    const std::optional<zorv::Refusal> refusal = transfer(move(u"2004001"_s, u"张三"_s, u"2"_s, u"201"_s, u"1"_s));
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, MovedToday);
-    QCOMPARE(refusal->kind, RefusalKind::Warning);
+    checkRefusal(transfer(move(u"2004001"_s, u"张三"_s, u"2"_s, u"201"_s, u"1"_s)), MovedToday, RefusalKind::Warning);
     QCOMPARE(snapshot(db()), before);
 
     QVERIFY(!transfer(move(u"2004001"_s, u"张三"_s, u"2"_s, u"201"_s, u"1"_s, u"2005-09-02"_s)));
@@ -172,12 +163,9 @@ void TestTransfer::hostileTextIsPlainValues() {
     addRoom(db(), u"O'Neil"_s, u"1' OR '1'='1"_s, 2);
     addResident(db(), u"2004'01"_s, u"D'Arcy"_s, u"1"_s, u"109"_s, u"1"_s);
     // As a condition it matches nothing: not a student, not a room.
-    std::optional<zorv::Refusal> refusal = transfer(move(u"' OR '1'='1"_s, u"张三"_s, u"1"_s, u"109"_s, u"2"_s));
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, NoStudent);
-    refusal = transfer(move(u"2004001"_s, u"张三"_s, u"1"_s, u"' OR '1'='1"_s, u"2"_s));
-    QVERIFY(refusal);
-    QCOMPARE(refusal->text, NoRoom);
+    checkRefusal(transfer(move(u"' OR '1'='1"_s, u"张三"_s, u"1"_s, u"109"_s, u"2"_s)), NoStudent,
+                 RefusalKind::Refusal);
+    checkRefusal(transfer(move(u"2004001"_s, u"张三"_s, u"1"_s, u"' OR '1'='1"_s, u"2"_s)), NoRoom);
 
     QVERIFY(!transfer(move(u"2004'01"_s, u"D'Arcy"_s, u"O'Neil"_s, u"1' OR '1'='1"_s, u"b'1"_s)));
     const zorv::Row resident = dbRow(db(), u"StudentInfo"_s, {{u"学号"_s, u"2004'01"_s}});
