@@ -8,7 +8,7 @@
 #include "data/Recordset.h"
 #include "data/SqliteConnection.h"
 #include "data/Transaction.h"
-#include "forms/repairs/Repairs.h"
+#include "register/Repairs.h"
 #include "ui/ResultList.h"
 
 #include <QApplication>

@@ -276,7 +276,7 @@ QString restore(const DatabaseSettings& settings, const QString& source) {
     return kept;
 }
 
-QStringList check(const DatabaseSettings& settings) {
+QStringList check(const DatabaseSettings& settings, const std::function<QStringList(Connection&)>& rules) {
     requireOk(settings);
     auto opened = RegisterFile::open(settings, RegisterFile::Purpose::Inspect);
     SqliteConnection& db = *opened.connection;
@@ -285,31 +285,8 @@ QStringList check(const DatabaseSettings& settings) {
     if (integrity != QStringList{u"ok"_s})
         for (const QString& line : integrity)
             out.append(u"integrity: "_s + line);
-    // Each query names one breach per row.
-    static const char16_t* const kBreaches[] = {
-        u"SELECT 'room ' || 栋号 || '/' || 房间号码 || ': 入住人数 is ' || ifnull(入住人数, 'NULL') || ' but ' || "
-        u"(SELECT count(*) FROM StudentInfo S WHERE S.栋号 = N.栋号 AND S.房间号码 = N.房间号码) || "
-        u"' residents live there' FROM NumRoom N WHERE 入住人数 IS NOT (SELECT count(*) FROM StudentInfo S "
-        u"WHERE S.栋号 = N.栋号 AND S.房间号码 = N.房间号码) ORDER BY 栋号, 房间号码",
-        u"SELECT 'room ' || 栋号 || '/' || 房间号码 || ': 入住人数 ' || ifnull(入住人数, 'NULL') || ' + 空缺人数 ' || "
-        u"ifnull(空缺人数, 'NULL') || ' is not 可住人数 ' || ifnull(可住人数, 'NULL') FROM NumRoom "
-        u"WHERE 入住人数 + 空缺人数 IS NOT 可住人数 ORDER BY 栋号, 房间号码",
-        u"SELECT 'resident ' || 学号 || ' lives in room ' || 栋号 || '/' || 房间号码 || ', which does not exist' "
-        u"FROM StudentInfo S WHERE NOT EXISTS (SELECT 1 FROM NumRoom N WHERE N.栋号 = S.栋号 AND "
-        u"N.房间号码 = S.房间号码) ORDER BY 学号",
-        u"SELECT 'bed ' || 栋号 || '/' || 房间号码 || '/' || 床位号码 || ' is taken by ' || count(*) || "
-        u"' residents: ' || group_concat(学号, ', ') FROM StudentInfo GROUP BY 栋号, 房间号码, 床位号码 "
-        u"HAVING count(*) > 1 ORDER BY 栋号, 房间号码, 床位号码",
-        u"SELECT 'room ' || 栋号 || '/' || 房间号码 || ' has no ' || t || ' row' FROM "
-        u"(SELECT 栋号, 房间号码 FROM NumRoom UNION SELECT 栋号, 房间号码 FROM SetRoom UNION "
-        u"SELECT 栋号, 房间号码 FROM RoomClear) R, (SELECT 'NumRoom' AS t UNION ALL SELECT 'SetRoom' "
-        u"UNION ALL SELECT 'RoomClear') WHERE (t = 'NumRoom' AND NOT EXISTS (SELECT 1 FROM NumRoom X WHERE "
-        u"X.栋号 = R.栋号 AND X.房间号码 = R.房间号码)) OR (t = 'SetRoom' AND NOT EXISTS (SELECT 1 FROM SetRoom X "
-        u"WHERE X.栋号 = R.栋号 AND X.房间号码 = R.房间号码)) OR (t = 'RoomClear' AND NOT EXISTS (SELECT 1 FROM "
-        u"RoomClear X WHERE X.栋号 = R.栋号 AND X.房间号码 = R.房间号码)) ORDER BY 栋号, 房间号码, t",
-    };
-    for (const char16_t* sql : kBreaches)
-        out.append(db.textColumn(QString::fromUtf16(sql)));
+    if (rules)
+        out.append(rules(db));
     return out;
 }
 

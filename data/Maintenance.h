@@ -7,6 +7,7 @@
 
 namespace zorv {
 
+class Connection;
 struct DatabaseSettings;
 
 // What `zorv-db` does to the register's file, callable from tests. Every function
@@ -37,8 +38,9 @@ void backup(const DatabaseSettings& settings, const QString& target);
 // whose name is returned.
 QString restore(const DatabaseSettings& settings, const QString& source);
 
-// The file's integrity and the register's invariants; one line per breach, empty when sound.
-QStringList check(const DatabaseSettings& settings);
+// The file's integrity, then what `rules` finds on the same connection (the register's
+// own rules live above this floor); one line per breach, empty when sound.
+QStringList check(const DatabaseSettings& settings, const std::function<QStringList(Connection&)>& rules = {});
 
 // `<path>.<what>-<yyyyMMdd-HHmmss>`, not yet taken.
 QString datedName(const QString& path, const QString& what);

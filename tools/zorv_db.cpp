@@ -12,6 +12,7 @@
 #include "data/Row.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
+#include "register/RegisterCheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -262,7 +263,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == QStringLiteral("check")) {
-            const QStringList breaches = M::check(settings);
+            const QStringList breaches = M::check(settings, zorv::registerBreaches);
             for (const QString& line : breaches)
                 out << line << Qt::endl;
             out << settings.path << (breaches.isEmpty() ? ": sound" : ": breaches found") << Qt::endl;

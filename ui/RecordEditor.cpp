@@ -1,7 +1,5 @@
 #include "ui/RecordEditor.h"
 
-#include "data/Connection.h"
-#include "data/Recordset.h"
 #include "ui/FieldSet.h"
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
@@ -10,33 +8,6 @@
 #include <QPushButton>
 
 namespace zorv {
-
-Row RecordKind::keyOf(const Row& row) const {
-    Row key;
-    for (const char16_t* column : this->key) {
-        const QString name = QString::fromUtf16(column);
-        key.set(name, row.value(name));
-    }
-    return key;
-}
-
-Query RecordKind::lookup(const Row& row) const {
-    Query query = Query::table(QString::fromUtf16(table));
-    for (const char16_t* column : key) {
-        const QString name = QString::fromUtf16(column);
-        query.where(name, row.value(name));
-    }
-    return query;
-}
-
-void appendRecord(Connection& db, const RecordKind& kind, const Row& row, const Refusal& duplicate) {
-    Recordset record(db, kind.lookup(row));
-    if (!record.isEmpty())
-        throw duplicate;
-    record.addNew();
-    record.put(row);
-    record.update();
-}
 
 RecordEditor::RecordEditor(Form& form, const RecordKind& kind, const RecordEditorTexts& texts, const FieldSet& fields,
                            ResultList& list, QPushButton& modify, QPushButton& remove)
@@ -71,8 +42,7 @@ void RecordEditor::modify() {
     m_fields.show(listed);
     m_list.deleteRow(m_current);
     bool stored = false;
-    if (m_form.runQuery([&] { stored = !Recordset(m_form.db(), m_kind.lookup(listed)).isEmpty(); }) !=
-        Form::Outcome::Done)
+    if (m_form.runQuery([&] { stored = isStored(m_form.db(), m_kind, listed); }) != Form::Outcome::Done)
         return;
     // A record no longer stored leaves nothing to replace: the save then only adds.
     m_loaded = stored ? std::optional<Row>(m_kind.keyOf(listed)) : std::nullopt;
@@ -89,19 +59,15 @@ void RecordEditor::remove() {
     if (!askYesNo(m_texts.askDelete(listed)))
         return;
     qint64 removed = 0;
-    const Form::Outcome outcome =
-        m_form.runAction([&] { removed = m_form.db().execute(m_kind.lookup(listed).deleteStatement()); });
+    const Form::Outcome outcome = m_form.runAction([&] { removed = deleteRecord(m_form.db(), m_kind, listed); });
     if (outcome == Form::Outcome::Done && removed > 0)
         m_list.deleteRow(m_current);
 }
 
 void RecordEditor::save(const Row& row) {
     const Form::Outcome outcome = m_form.runAction([&] {
-        // The old record goes first, so a save that keeps its key finds no collision;
-        // a refusal rolls its deletion back.
-        if (m_loaded)
-            m_form.db().execute(m_kind.lookup(*m_loaded).deleteStatement());
-        appendRecord(m_form.db(), m_kind, row, Refusal{QString::fromUtf16(m_texts.duplicate), RefusalKind::Warning});
+        replaceRecord(m_form.db(), m_kind, m_loaded, row,
+                      Refusal{QString::fromUtf16(m_texts.duplicate), RefusalKind::Warning});
     });
     if (outcome != Form::Outcome::Done)
         return;

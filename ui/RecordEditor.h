@@ -1,37 +1,19 @@
 #pragma once
 
-#include "data/Query.h"
 #include "data/Row.h"
-#include "register/Refusal.h"
+#include "register/Records.h"
 
 #include <QObject>
 
 #include <optional>
-#include <span>
 
 class QPushButton;
 
 namespace zorv {
 
-class Connection;
 class FieldSet;
 class Form;
 class ResultList;
-
-// A kind of record: its table and the columns that identify one record of it.
-struct RecordKind {
-    const char16_t* table;
-    std::span<const char16_t* const> key;
-
-    // The key columns of a row, with its values.
-    Row keyOf(const Row& row) const;
-    // The record with the row's key, found by the key's unique index.
-    Query lookup(const Row& row) const;
-};
-
-// Inside an action: appends the row as a record unless one with its key exists, which
-// refuses the action with `duplicate`.
-void appendRecord(Connection& db, const RecordKind& kind, const Row& row, const Refusal& duplicate);
 
 // What a record-editing form says; the row given is the picked list row.
 struct RecordEditorTexts {

@@ -1,6 +1,5 @@
 #include "forms/discipline/CWeiJiDlg.h"
 
-#include "data/Recordset.h"
 #include "forms/discipline/Violations.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
@@ -75,14 +74,7 @@ void CWeiJiDlg::onRegister() {
     const std::optional<Row> violation = m_fields.readChecked();
     if (!violation)
         return;
-    const Outcome outcome = runAction([&] {
-        // Only the student number is looked up; the room typed may differ from the resident's.
-        const Recordset resident(db(), Query::table(u"StudentInfo"_s).where(u"学号"_s, violation->value(u"学号"_s)));
-        if (resident.isEmpty())
-            throw Refusal{u"您要登记的学生还没有入住，请正确输入！"_s};
-        appendRecord(db(), violations::Kind, *violation,
-                     Refusal{u"您要登记的学生今天已经登记过一次，请不要重复登记！"_s});
-    });
+    const Outcome outcome = runAction([&] { violations::registerViolation(db(), *violation); });
     if (outcome == Outcome::Done)
         m_registered->appendRow(*violation);
 }

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "ui/RecordEditor.h"
+#include "register/Violations.h"
 #include "ui/ResultList.h"
 
-// What violation registration and processing share: the record kind, the list and the
-// processed-flag items.
+// What violation registration and processing share besides the register's violation
+// record: the list and the processed-flag items.
 namespace zorv::violations {
-
-inline constexpr const char16_t* Key[] = {u"学号", u"姓名", u"日期"};
-// A student (number and name) has at most one violation per day.
-inline constexpr RecordKind Kind{u"WeiJi", Key};
 
 // In code-page order, as the sorted box lists them.
 inline constexpr const char16_t* Processed[] = {u"否", u"是"};

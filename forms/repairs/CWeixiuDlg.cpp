@@ -94,26 +94,20 @@ CWeixiuDlg::CWeixiuDlg(Connection& db, QWidget* parent)
 
     QPushButton* registerPublic = Fields::button(this, Id::RegisterPublic, u"登    记"_s);
     QPushButton* registerPrivate = Fields::button(this, Id::RegisterPrivate, u"登    记"_s);
-    connect(registerPublic, &QPushButton::clicked, this, [this] {
-        registerRepair(m_public, repairs::Public,
-                       u"对同一个房间在同一天内只可以登记一次，如果您确定要登记的话，请你更改登记时间！"_s,
-                       *m_publicList);
-    });
-    connect(registerPrivate, &QPushButton::clicked, this, [this] {
-        registerRepair(m_private, repairs::Private,
-                       u"对同一人在同一天内只可以登记一次，如果您确定要登记的话，请你更改登记时间！"_s, *m_privateList);
-    });
+    connect(registerPublic, &QPushButton::clicked, this,
+            [this] { registerRepair(m_public, repairs::registerPublic, *m_publicList); });
+    connect(registerPrivate, &QPushButton::clicked, this,
+            [this] { registerRepair(m_private, repairs::registerPrivate, *m_privateList); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group(this, u"公有财产维修登记"_s, m_public, registerPublic, m_publicList));
     layout->addWidget(group(this, u"私有财产维修登记"_s, m_private, registerPrivate, m_privateList));
 }
 
-void CWeixiuDlg::registerRepair(const FieldSet& fields, const RecordKind& kind, const QString& duplicate,
-                                ResultList& list) {
+void CWeixiuDlg::registerRepair(const FieldSet& fields, void (*store)(Connection&, const Row&), ResultList& list) {
     const std::optional<Row> repair = fields.readChecked();
     // The fields keep their contents: the same repair may follow for another day.
-    if (repair && runAction([&] { appendRecord(db(), kind, *repair, Refusal{duplicate}); }) == Outcome::Done)
+    if (repair && runAction([&] { store(db(), *repair); }) == Outcome::Done)
         list.appendRow(*repair);
 }
 

@@ -6,7 +6,6 @@
 namespace zorv {
 
 class ResultList;
-struct RecordKind;
 
 // Repair registration: a public repair against a room, a private one against a student,
 // each refused a second time on the same day; each list shows what this run registered.
@@ -38,7 +37,8 @@ public:
     explicit CWeixiuDlg(Connection& db, QWidget* parent = nullptr);
 
 private:
-    void registerRepair(const FieldSet& fields, const RecordKind& kind, const QString& duplicate, ResultList& list);
+    // Reads the fields and stores them through `store`, the register's rule for the kind.
+    void registerRepair(const FieldSet& fields, void (*store)(Connection&, const Row&), ResultList& list);
 
     FieldSet m_public;
     FieldSet m_private;

@@ -1,6 +1,6 @@
 #include "forms/residence/CQianDelDlg.h"
 
-#include "data/Connection.h"
+#include "register/BatchDelete.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
@@ -57,15 +57,7 @@ void CQianDelDlg::onDelete() {
     const QString year = match->text(u"年度"_s);
     if (!passChecks({{studentNo.isEmpty() && name.isEmpty() && year.isEmpty(), u"请您输入要删除的学生的年度！"_s}}))
         return;
-    const Query records = Query::table(u"StudentQian"_s)
-                              .whereFilled(u"学号"_s, studentNo)
-                              .whereFilled(u"姓名"_s, name)
-                              .whereFilled(u"年度"_s, year);
-    // One statement deletes every match; none deleted is the no-record refusal.
-    const Outcome outcome = runAction([&] {
-        if (db().execute(records.deleteStatement()) == 0)
-            throw Refusal{u"没有你要迁出的学生记录，请检查你输入的条件是否正确！"_s};
-    });
+    const Outcome outcome = runAction([&] { checkout::deleteCheckedOut(db(), *match); });
     if (outcome == Outcome::Done)
         warn(u"已经成功删除！"_s);
 }

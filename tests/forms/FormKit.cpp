@@ -1,9 +1,5 @@
 #include "tests/forms/FormKit.h"
 
-#include "data/Accounts.h"
-#include "data/Query.h"
-#include "data/Recordset.h"
-#include "data/Schema.h"
 #include "ui/ResultList.h"
 
 #include <QComboBox>
@@ -96,79 +92,6 @@ QString listCell(QWidget& form, QStringView listId, int row, const QString& colu
     if (!cells.has(column))
         qFatal("no column %s in list %s", qUtf8Printable(column), qUtf8Printable(listId.toString()));
     return cells.text(column);
-}
-
-zorv::Row dbRow(zorv::Connection& db, const QString& table, const zorv::Row& key) {
-    zorv::Query query = zorv::Query::table(table);
-    for (const auto& [column, value] : key)
-        query.where(column, value);
-    zorv::Recordset rs(db, query);
-    zorv::Row row;
-    if (!rs.isEmpty())
-        for (const QString& column : rs.columns())
-            row.set(column, rs.collect(column).toText());
-    return row;
-}
-
-QString dbValue(zorv::Connection& db, const QString& table, const zorv::Row& key, const QString& column) {
-    return dbRow(db, table, key).text(column);
-}
-
-QStringList dbCells(zorv::Connection& db, const QString& table, const zorv::Row& key, const QStringList& columns) {
-    const zorv::Row row = dbRow(db, table, key);
-    QStringList cells;
-    if (!row.cells().isEmpty())
-        for (const QString& column : columns)
-            cells.append(row.text(column));
-    return cells;
-}
-
-QList<qint64> counts(zorv::Connection& db, const QStringList& tables) {
-    QList<qint64> result;
-    for (const QString& table : tables)
-        result.append(zorv::Recordset(db, zorv::Query::select(u"select count(*) as n from "_s + table))
-                          .collect(u"n"_s)
-                          .toInteger());
-    return result;
-}
-
-const QStringList RoomTables = {u"NumRoom"_s, u"SetRoom"_s, u"RoomClear"_s};
-
-zorv::Row roomKey(const QString& building, const QString& room) {
-    return {{u"栋号"_s, building}, {u"房间号码"_s, room}};
-}
-
-QStringList snapshot(zorv::Connection& db) {
-    QStringList rows;
-    QStringList tables;
-    for (const zorv::Schema::Table& table : zorv::Schema::tables())
-        tables.append(table.name);
-    tables.append(zorv::Accounts::Table);
-    for (const QString& name : std::as_const(tables)) {
-        QStringList tableRows;
-        for (zorv::Recordset rs(db, zorv::Query::table(name)); !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (const QString& column : rs.columns())
-                cells.append(rs.collect(column).toText());
-            tableRows.append(name + u": "_s + cells.join(u'|'));
-        }
-        tableRows.sort();
-        rows += tableRows;
-    }
-    return rows;
-}
-
-void addRoom(zorv::Connection& db, const QString& building, const QString& room, int capacity, int residents,
-             bool withSetRoom) {
-    db.insert(u"NumRoom"_s,
-              {u"栋号"_s, u"房间号码"_s, u"入住性别"_s, u"可住人数"_s, u"入住人数"_s, u"空缺人数"_s, u"住宿费用"_s},
-              {building, room, u"男"_s, capacity, residents, capacity - residents, 880.0});
-    if (withSetRoom)
-        db.insert(u"SetRoom"_s,
-                  {u"栋号"_s, u"房间号码"_s, u"电话号码"_s, u"电话端口"_s, u"网线端口"_s, u"水表底数"_s, u"电表底数"_s},
-                  {building, room, u"5186688"_s, u"1栋1026"_s, u"1栋2086"_s, 56.0, 86.5});
-    db.insert(u"RoomClear"_s, {u"栋号"_s, u"房间号码"_s, u"是否入住"_s},
-              {building, room, residents > 0 ? u"是"_s : u"否"_s});
 }
 
 QString injectedFailureText() {

@@ -4,6 +4,7 @@
 #include "shell/FormRegistry.h"
 #include "tests/support/FailingConnection.h"
 #include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/RegisterRows.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QList>
@@ -20,7 +21,8 @@ class QWidget;
 // the controls driven by their ids, and the database read by table, key and column.
 namespace formtest {
 
-using zorv::test::MessageBoxAnswerer;
+// The scripted message boxes and the register's rows.
+using namespace zorv::test;
 
 // ---- driving the controls --------------------------------------------------------
 
@@ -48,26 +50,6 @@ QStringList listRow(QWidget& form, QStringView listId, int row);
 // The cell of a list row under the list's column name.
 QString listCell(QWidget& form, QStringView listId, int row, const QString& column);
 
-// ---- reading the database --------------------------------------------------------
-
-// The row of a table with the key's values (every column, as list text); empty when none.
-zorv::Row dbRow(zorv::Connection& db, const QString& table, const zorv::Row& key);
-// One column of that row, as list text; empty when there is no such row.
-QString dbValue(zorv::Connection& db, const QString& table, const zorv::Row& key, const QString& column);
-// Named columns of that row, in the order given, as list text; empty when there is no row.
-QStringList dbCells(zorv::Connection& db, const QString& table, const zorv::Row& key, const QStringList& columns);
-// The key of a room's rows.
-zorv::Row roomKey(const QString& building, const QString& room);
-// Row counts of several tables, to show that nothing changed anywhere.
-QList<qint64> counts(zorv::Connection& db, const QStringList& tables);
-// The three tables that together hold a room.
-extern const QStringList RoomTables;
-// Every row of every table of the register, to show that an action changed nothing.
-QStringList snapshot(zorv::Connection& db);
-
-// A registered room as room entry leaves it, with residents already counted.
-void addRoom(zorv::Connection& db, const QString& building, const QString& room, int capacity, int residents = 0,
-             bool withSetRoom = true);
 // What the action boundary shows when a write fails through FailingConnection.
 QString injectedFailureText();
 

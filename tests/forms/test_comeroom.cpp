@@ -12,7 +12,6 @@ namespace {
 const QString List = QString::fromUtf16(Id::List);
 const QString Full = u"您选择的房间已经住满，请选择其他房间入住！"_s;
 const QString BedTaken = u"您输入的床位号码已经被占用，请查询后再分配！"_s;
-const QString NoRoom = u"您输入的房间号码不存在，请初始化后再输入！"_s;
 const QString KnownStudent = u"您输入的学号已经存在，请不要重复输入"_s;
 
 } // namespace
@@ -27,8 +26,6 @@ private Q_SLOTS:
     void fillsARoomOfTwo();
     void refusals_data();
     void refusals();
-    void acceptedStudents_data();
-    void acceptedStudents();
     void keysDoNothing();
 
 private:
@@ -166,8 +163,8 @@ void TestComeRoom::fillsARoomOfTwo() {
     QCOMPARE(rowCount(*m_form, List), 2);
 }
 
-// A second check-in after 2004001 took bed 1 of room 1/109; refusals come in the
-// order student number, room, bed, fullness, and leave every table as it was.
+// A second check-in after 2004001 took bed 1 of room 1/109: each kind of refusal in its
+// box, nothing written, nothing listed. The rules themselves: tests/register/test_checkin.
 void TestComeRoom::refusals_data() {
     QTest::addColumn<QString>("studentNo");
     QTest::addColumn<QString>("room");
@@ -175,15 +172,8 @@ void TestComeRoom::refusals_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QMessageBox::Icon>("icon");
 
-    QTest::newRow("same bed, room not full") << u"2004002"_s << u"109"_s << u"1"_s << BedTaken << QMessageBox::Warning;
-    QTest::newRow("known student before a missing room")
-        << u"2004001"_s << u"110"_s << u"1"_s << KnownStudent << QMessageBox::Question;
-    QTest::newRow("missing room before bed and fullness")
-        << u"2004002"_s << u"110"_s << u"1"_s << NoRoom << QMessageBox::Question;
-    QTest::newRow("bed before fullness") << u"2004002"_s << u"111"_s << u"1"_s << BedTaken << QMessageBox::Warning;
-    QTest::newRow("residents above capacity") << u"2004002"_s << u"111"_s << u"2"_s << Full << QMessageBox::Warning;
-    QTest::newRow("room with a trailing blank")
-        << u"2004002"_s << u"109 "_s << u"2"_s << NoRoom << QMessageBox::Question;
+    QTest::newRow("a warning") << u"2004002"_s << u"109"_s << u"1"_s << BedTaken << QMessageBox::Warning;
+    QTest::newRow("a refusal") << u"2004001"_s << u"110"_s << u"1"_s << KnownStudent << QMessageBox::Question;
 }
 
 void TestComeRoom::refusals() {
@@ -210,44 +200,6 @@ void TestComeRoom::refusals() {
     QCOMPARE(counts(u"109"_s) + counts(u"111"_s), before);
     QCOMPARE(m_db->count(u"StudentInfo"_s), 3);
     QCOMPARE(rowCount(*m_form, List), 1);
-}
-
-void TestComeRoom::acceptedStudents_data() {
-    QTest::addColumn<QString>("studentNo");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("building");
-    QTest::addColumn<QString>("room");
-    QTest::addColumn<QString>("bed");
-
-    QTest::newRow("checked out before") << u"2002001"_s << u"李四"_s << u"1"_s << u"109"_s << u"1"_s;
-    QTest::newRow("apostrophes") << u"2004'01"_s << u"D'Arcy"_s << u"O'Neil"_s << u"1'08"_s << u"1' OR '1'='1"_s;
-}
-
-void TestComeRoom::acceptedStudents() {
-    QFETCH(QString, studentNo);
-    QFETCH(QString, name);
-    QFETCH(QString, building);
-    QFETCH(QString, room);
-    QFETCH(QString, bed);
-
-    m_conn->insert(u"StudentQian"_s, {u"学号"_s, u"姓名"_s}, {u"2002001"_s, u"李四"_s});
-    addRoom(*m_conn, u"O'Neil"_s, u"1'08"_s, 2);
-    setTexts(*m_form, {{Id::Name, name}, {Id::Building, building}});
-    MessageBoxAnswerer answerer;
-    QVERIFY(checkIn(studentNo, room, bed, answerer));
-
-    const zorv::Row stored = dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, studentNo}});
-    QCOMPARE(stored.text(u"姓名"_s), name);
-    QCOMPARE(stored.text(u"栋号"_s), building);
-    QCOMPARE(stored.text(u"房间号码"_s), room);
-    QCOMPARE(stored.text(u"床位号码"_s), bed);
-    QCOMPARE(dbValue(*m_conn, u"NumRoom"_s, roomKey(building, room), u"入住人数"_s), u"1"_s);
-    QCOMPARE(dbValue(*m_conn, u"NumRoom"_s, roomKey(building, room), u"空缺人数"_s),
-             room == u"109"_s ? u"3"_s : u"1"_s);
-    QCOMPARE(dbValue(*m_conn, u"RoomClear"_s, roomKey(building, room), u"是否入住"_s), u"是"_s);
-    // The same bed is now taken, whatever its text holds.
-    QVERIFY(!checkIn(u"2004999"_s, room, bed, answerer));
-    QCOMPARE(answerer.texts(), QStringList{BedTaken});
 }
 
 // A failure at the flag, the counts or the resident row leaves every table as it was.

@@ -16,22 +16,6 @@ const QString KeptTwice =
 const QString Kept = u"已经成功迁出！"_s;
 const QString Deleted = u"您已经成功的迁出！"_s;
 
-// A room's bills and public repairs, one row each.
-void addRoomRecords(zorv::Connection& db, const QString& building, const QString& room) {
-    db.insert(u"FeeList"_s, {u"栋号"_s, u"房间号码"_s, u"抄表日期"_s, u"费用合计"_s},
-              {building, room, u"2005-01-31"_s, 42.5});
-    db.insert(u"ExcessList"_s, {u"栋号"_s, u"房间号码"_s, u"抄表日期"_s, u"费用合计"_s},
-              {building, room, u"2005-01-31"_s, 3.0});
-    db.insert(u"RepairPub"_s, {u"栋号"_s, u"房间号码"_s, u"维修日期"_s, u"维修物品"_s},
-              {building, room, u"2005-02-01"_s, u"门"_s});
-}
-
-// A student's transfer and violation history.
-void addHistory(zorv::Connection& db, const QString& studentNo, const QString& name) {
-    db.insert(u"ExchangeRoom"_s, {u"学号"_s, u"姓名"_s, u"调换日期"_s}, {studentNo, name, u"2005-03-01"_s});
-    db.insert(u"WeiJi"_s, {u"学号"_s, u"姓名"_s, u"日期"_s}, {studentNo, name, u"2005-03-02"_s});
-}
-
 } // namespace
 
 // Room 1/108 (capacity 2, flag 是, with bills and a public repair) holds 张三 (with a private
@@ -49,20 +33,13 @@ private Q_SLOTS:
     void questions_data();
     void questions();
     void oneOfTwoResidents();
-    void lastResident_data();
-    void lastResident();
     void keptRecordOnlyOnce();
-    void severalCheckOutsOfOneNumber();
-    void hostileTextIsPlainValues();
     void keysDoNothing();
 
 private:
     QList<FailureCase> failureCases() override;
     // Fills the form and clicks the button; Yes/No questions are answered Yes unless queued.
     void checkOut(const QString& studentNo, const QString& name, const char16_t* button);
-    QStringList counts(const QString& room);
-    // Rows of FeeList, ExcessList and RepairPub of a room of building 1.
-    QList<qint64> roomRecords(const QString& room);
 
     zorv::CQianRoomDlg* m_form = nullptr;
     FailingConnection* m_conn = nullptr;
@@ -98,19 +75,6 @@ void TestQianRoom::checkOut(const QString& studentNo, const QString& name, const
     click(*m_form, button);
 }
 
-QStringList TestQianRoom::counts(const QString& room) {
-    const zorv::Row numRoom = dbRow(*m_conn, u"NumRoom"_s, roomKey(u"1"_s, room));
-    return {numRoom.text(u"入住人数"_s), numRoom.text(u"空缺人数"_s)};
-}
-
-QList<qint64> TestQianRoom::roomRecords(const QString& room) {
-    QList<qint64> rows;
-    for (const QString& table : {u"FeeList"_s, u"ExcessList"_s, u"RepairPub"_s})
-        rows.append(
-            database().column(u"select count(*) from %1 where 房间号码='%2'"_s.arg(table, room)).first().toLongLong());
-    return rows;
-}
-
 void TestQianRoom::checks_data() {
     QTest::addColumn<QStringList>("emptied");
     QTest::addColumn<QString>("message");
@@ -137,15 +101,12 @@ void TestQianRoom::checks() {
     QCOMPARE(snapshot(*m_conn), before);
 }
 
+// The refusal in its box from either button; the cases of the rule: tests/register/test_checkout.
 void TestQianRoom::unknownStudents_data() {
     QTest::addColumn<QString>("studentNo");
     QTest::addColumn<QString>("name");
 
     QTest::newRow("wrong name") << u"2004001"_s << u"李四"_s;
-    QTest::newRow("name with a trailing blank") << u"2004001"_s << u"张三 "_s;
-    QTest::newRow("unknown number") << u"2009999"_s << u"张三"_s;
-    QTest::newRow("hostile name") << u"2004001"_s << u"' OR '1'='1"_s;
-    QTest::newRow("hostile number") << u"' OR '1'='1"_s << u"张三"_s;
 }
 
 void TestQianRoom::unknownStudents() {
@@ -202,59 +163,12 @@ void TestQianRoom::oneOfTwoResidents() {
     // 李四 has no repair of his own; his room has one.
     QCOMPARE(answerer.texts(), QStringList({RoomRepairs, Kept}));
 
-    QCOMPARE(counts(u"108"_s), QStringList({u"1"_s, u"1"_s}));
-    QCOMPARE(roomRecords(u"108"_s), QList<qint64>({1, 1, 1}));
+    // Stored with a record kept (what it holds: tests/register/test_checkout).
     QCOMPARE(dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004002"_s}}), zorv::Row());
-    // Only his own history goes.
-    QCOMPARE(database().column(u"select 学号 from ExchangeRoom order by 学号"_s),
-             QStringList({u"2004001"_s, u"2004004"_s}));
-    QCOMPARE(database().column(u"select 学号 from WeiJi order by 学号"_s), QStringList({u"2004001"_s, u"2004004"_s}));
-    QCOMPARE(database().count(u"RepairPri"_s), 2);
-
-    const zorv::Row kept = dbRow(*m_conn, u"StudentQian"_s, {{u"学号"_s, u"2004002"_s}});
-    const QList<std::pair<QString, QString>> expected{
-        {u"学号"_s, u"2004002"_s},  {u"姓名"_s, u"李四"_s},           {u"性别"_s, u"男"_s},
-        {u"年制"_s, u"4"_s},        {u"年度"_s, u"2004"_s},           {u"班级"_s, u"计0401"_s},
-        {u"学院"_s, u"信息学院"_s}, {u"电话"_s, u"5186688"_s},        {u"入住日期"_s, u"2004-09-01"_s},
-        {u"栋号"_s, u"1"_s},        {u"房间号"_s, u"108"_s},          {u"床位号"_s, u"2"_s},
-        {u"住宿费"_s, u"880"_s},    {u"迁出日期"_s, u"2006-07-01"_s}, {u"迁出原因"_s, u"毕业"_s}};
-    QCOMPARE(kept.cells().size(), expected.size());
-    for (const auto& [column, value] : expected)
-        QCOMPARE(kept.text(column), value);
+    QCOMPARE(dbValue(*m_conn, u"StudentQian"_s, {{u"学号"_s, u"2004002"_s}}, u"迁出原因"_s), u"毕业"_s);
     // The fields keep what was typed.
     QCOMPARE(text(*m_form, Id::StudentNo), u"2004002"_s);
     QCOMPARE(text(*m_form, Id::Reason), u"毕业"_s);
-}
-
-// The last resident leaves: bills and public repairs go only when the flag says 是.
-void TestQianRoom::lastResident_data() {
-    QTest::addColumn<QString>("room");
-    QTest::addColumn<QStringList>("students"); // number, name, ...: checked out in turn
-    QTest::addColumn<QString>("flag");
-    QTest::addColumn<QList<qint64>>("recordsLeft");
-
-    QTest::newRow("flag 是: cleared") << u"108"_s << QStringList{u"2004002"_s, u"李四"_s, u"2004001"_s, u"张三"_s}
-                                      << u"是"_s << QList<qint64>{0, 0, 0};
-    QTest::newRow("flag 否: kept") << u"109"_s << QStringList{u"2004003"_s, u"王五"_s} << u"否"_s
-                                   << QList<qint64>{1, 1, 0};
-}
-
-void TestQianRoom::lastResident() {
-    QFETCH(QString, room);
-    QFETCH(QStringList, students);
-    QFETCH(QString, flag);
-    QFETCH(QList<qint64>, recordsLeft);
-
-    MessageBoxAnswerer answerer;
-    for (qsizetype i = 0; i < students.size(); i += 2)
-        checkOut(students.at(i), students.at(i + 1), Id::DeleteRecord);
-    QCOMPARE(answerer.texts().last(), Deleted);
-    QCOMPARE(answerer.records().last().icon, QMessageBox::Warning);
-    const QString capacity = dbValue(*m_conn, u"NumRoom"_s, roomKey(u"1"_s, room), u"可住人数"_s);
-    QCOMPARE(counts(room), QStringList({u"0"_s, capacity}));
-    QCOMPARE(roomRecords(room), recordsLeft);
-    QCOMPARE(dbValue(*m_conn, u"RoomClear"_s, roomKey(u"1"_s, room), u"是否入住"_s), flag);
-    QCOMPARE(database().count(u"StudentQian"_s), 0);
 }
 
 void TestQianRoom::keptRecordOnlyOnce() {
@@ -278,36 +192,9 @@ void TestQianRoom::keptRecordOnlyOnce() {
     answerer.clear();
     checkOut(u"2004003"_s, u"王五"_s, Id::DeleteRecord);
     QCOMPARE(answerer.texts(), QStringList{Deleted});
+    QCOMPARE(answerer.records().last().icon, QMessageBox::Warning);
     QCOMPARE(database().count(u"StudentQian"_s), 1);
     QCOMPARE(dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004003"_s}}), zorv::Row());
-}
-
-void TestQianRoom::severalCheckOutsOfOneNumber() {
-    MessageBoxAnswerer answerer;
-    checkOut(u"2004003"_s, u"王五"_s, Id::KeepRecord);
-    // The number comes back under another name and leaves again with a record.
-    addResident(*m_conn, u"2004003"_s, u"王五一"_s, u"1"_s, u"109"_s, u"2"_s);
-    m_conn->execute({u"update NumRoom set 入住人数=1, 空缺人数=3 where 房间号码='109'"_s, {}});
-    setDate(*m_form, Id::Date, QDate(2007, 7, 1));
-    checkOut(u"2004003"_s, u"王五一"_s, Id::KeepRecord);
-    QCOMPARE(answerer.texts(), QStringList({Kept, Kept}));
-    QCOMPARE(database().column(u"select 迁出日期 from StudentQian where 学号='2004003' order by 迁出日期"_s),
-             QStringList({u"2006-07-01"_s, u"2007-07-01"_s}));
-}
-
-void TestQianRoom::hostileTextIsPlainValues() {
-    addRoom(*m_conn, u"O'Neil"_s, u"1' OR '1'='1"_s, 2, 1);
-    addResident(*m_conn, u"2004'01"_s, u"D'Arcy"_s, u"O'Neil"_s, u"1' OR '1'='1"_s, u"1"_s);
-    setText(*m_form, Id::Reason, u"'); drop table StudentInfo; --"_s);
-    MessageBoxAnswerer answerer;
-    checkOut(u"2004'01"_s, u"D'Arcy"_s, Id::KeepRecord);
-    QCOMPARE(answerer.texts(), QStringList{Kept});
-    QCOMPARE(dbValue(*m_conn, u"StudentQian"_s, {{u"学号"_s, u"2004'01"_s}}, u"迁出原因"_s),
-             u"'); drop table StudentInfo; --"_s);
-    QCOMPARE(dbValue(*m_conn, u"NumRoom"_s, roomKey(u"O'Neil"_s, u"1' OR '1'='1"_s), u"入住人数"_s), u"0"_s);
-    // Nobody else left, no other room's records went.
-    QCOMPARE(database().count(u"StudentInfo"_s), 4);
-    QCOMPARE(roomRecords(u"108"_s), QList<qint64>({1, 1, 1}));
 }
 
 void TestQianRoom::keysDoNothing() {

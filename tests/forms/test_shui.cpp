@@ -1,4 +1,3 @@
-#include "data/Recordset.h"
 #include "forms/fees/CShuiDlg.h"
 #include "tests/forms/FormKit.h"
 
@@ -12,7 +11,6 @@ const QString Bills = QString::fromUtf16(Id::Bills);
 const QString Excess = QString::fromUtf16(Id::Excess);
 const QString NoRoom = u"您输入的房间号码还没有被初始化，请重新输入！"_s;
 const QString WaterNotAbove = u"您现在输入的水表数字小于或者等于上次的表底数，请您正确输入！"_s;
-const QString PowerNotAbove = u"您现在输入的电表数字小于或者等于上次的表底数，请您正确输入！"_s;
 const QString SameDate = u"今天已经对此房间计算过一次水电费，不可以重复计算！"_s;
 const QString NoStandards = u"对不起，您还没有设置费用标准，请到“设置标准”中进行设置！"_s;
 const QDate Day(2006, 3, 7);
@@ -36,17 +34,13 @@ private Q_SLOTS:
     void checks_data();
     void checks();
     void workedExample();
-    void excess_data();
-    void excess();
     void refusals_data();
     void refusals();
     void billsFollowTheBases();
-    void chargesAtTheFirstStandardsRow();
     void listsAskForTheRoom_data();
     void listsAskForTheRoom();
     void listsOfARoom();
     void valueTextWithoutBinaryNoise();
-    void apostrophesAreText();
 
 private:
     QList<FailureCase> failureCases() override;
@@ -130,20 +124,9 @@ void TestShui::workedExample() {
     bill(u"110"_s, u"300"_s);
     QCOMPARE(answerer.texts(), QStringList());
 
-    const zorv::Row fee = feeRow();
-    const QStringList columns = {u"水表底数"_s, u"水表现数"_s, u"水费"_s,       u"电表底数"_s,  u"电表现数"_s,
-                                 u"电费"_s,     u"费用合计"_s, u"用水总吨数"_s, u"用电总度数"_s};
-    QStringList stored;
-    for (const QString& column : columns)
-        stored.append(fee.text(column));
-    QCOMPARE(stored,
-             QStringList({u"100"_s, u"110"_s, u"25"_s, u"200"_s, u"300"_s, u"60"_s, u"85"_s, u"10"_s, u"100"_s}));
-    const zorv::Row excess = excessRow();
-    QCOMPARE(QStringList({excess.text(u"水超额吨数"_s), excess.text(u"超额水费"_s), excess.text(u"电超额度数"_s),
-                          excess.text(u"超额电费"_s), excess.text(u"费用合计"_s)}),
-             QStringList({u"2"_s, u"5"_s, u"50"_s, u"30"_s, u"35"_s}));
-    QCOMPARE(dbValue(*m_conn, u"SetRoom"_s, roomKey(u"1"_s, u"108"_s), u"水表底数"_s), u"110"_s);
-    QCOMPARE(dbValue(*m_conn, u"SetRoom"_s, roomKey(u"1"_s, u"108"_s), u"电表底数"_s), u"300"_s);
+    // Stored (what it holds: tests/register/test_billing).
+    QCOMPARE(feeRow().text(u"费用合计"_s), u"85"_s);
+    QCOMPARE(excessRow().text(u"费用合计"_s), u"35"_s);
     // The water fee with two decimals, the other numbers as value text.
     QCOMPARE(listRow(*m_form, Bills, 0), QStringList({u"1"_s, u"108"_s, u"2006-03-07"_s, u"100"_s, u"110"_s, u"25.00"_s,
                                                       u"200"_s, u"300"_s, u"60"_s, u"85"_s}));
@@ -151,39 +134,8 @@ void TestShui::workedExample() {
     QCOMPARE(rowCount(*m_form, Excess), 0);
 }
 
-// Uses at or below their standards (8 t, 50 kWh): an excess row only when one exceeds.
-void TestShui::excess_data() {
-    QTest::addColumn<QString>("water");
-    QTest::addColumn<QString>("power");
-    QTest::addColumn<QStringList>("excess"); // 水超额吨数, 超额水费, 电超额度数, 超额电费, 费用合计; empty: no row
-
-    QTest::newRow("both at the standard") << u"108"_s << u"250"_s << QStringList();
-    QTest::newRow("both below") << u"101"_s << u"201"_s << QStringList();
-    QTest::newRow("water at, power above")
-        << u"108"_s << u"251"_s << QStringList({u"0"_s, u"0"_s, u"1"_s, u"0.6"_s, u"0.6"_s});
-    QTest::newRow("water above, power at")
-        << u"109"_s << u"250"_s << QStringList({u"1"_s, u"2.5"_s, u"0"_s, u"0"_s, u"2.5"_s});
-}
-
-void TestShui::excess() {
-    QFETCH(QString, water);
-    QFETCH(QString, power);
-    QFETCH(QStringList, excess);
-
-    MessageBoxAnswerer answerer;
-    bill(water, power);
-    QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(m_db->count(u"FeeList"_s), 1);
-    QCOMPARE(m_db->count(u"ExcessList"_s), excess.isEmpty() ? 0 : 1);
-    if (excess.isEmpty())
-        return;
-    const zorv::Row row = excessRow();
-    QCOMPARE(QStringList({row.text(u"水超额吨数"_s), row.text(u"超额水费"_s), row.text(u"电超额度数"_s),
-                          row.text(u"超额电费"_s), row.text(u"费用合计"_s)}),
-             excess);
-}
-
-// Each refusal after the input checks leaves every table as it was and lists nothing.
+// A refusal after the input checks in its box: every table as it was, nothing listed.
+// The refusals of the rule: tests/register/test_billing.
 void TestShui::refusals_data() {
     QTest::addColumn<QString>("setup"); // a statement run before the billing; empty: none
     QTest::addColumn<QString>("room");
@@ -191,21 +143,8 @@ void TestShui::refusals_data() {
     QTest::addColumn<QString>("power");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no SetRoom row, before the missing standards")
-        << u"delete from FeeStd"_s << u"109"_s << u"110"_s << u"300"_s << NoRoom;
     QTest::newRow("water equal to its base") << QString() << u"108"_s << u"100"_s << u"300"_s << WaterNotAbove;
-    QTest::newRow("water below its base, before power")
-        << QString() << u"108"_s << u"99"_s << u"199"_s << WaterNotAbove;
-    QTest::newRow("power equal to its base") << QString() << u"108"_s << u"110"_s << u"200"_s << PowerNotAbove;
-    QTest::newRow("billed on that date")
-        << u"insert into FeeList (栋号, 房间号码, 抄表日期) values ('1', '108', '2006-03-07')"_s << u"108"_s << u"110"_s
-        << u"300"_s << SameDate;
     QTest::newRow("no standards row") << u"delete from FeeStd"_s << u"108"_s << u"110"_s << u"300"_s << NoStandards;
-    QTest::newRow("standards never set")
-        << u"update FeeStd set 用水标准=NULL, 用电标准=NULL"_s << u"108"_s << u"110"_s << u"300"_s
-        << u"费用标准中的用水标准、用电标准还没有设置，不能计算水电费，请先到“设置标准”中设置！"_s;
-    QTest::newRow("a price never set") << u"update FeeStd set 电费=NULL"_s << u"108"_s << u"110"_s << u"300"_s
-                                       << u"费用标准中的电费还没有设置，不能计算水电费，请先到“设置标准”中设置！"_s;
 }
 
 void TestShui::refusals() {
@@ -226,32 +165,16 @@ void TestShui::refusals() {
     QCOMPARE(rowCount(*m_form, Bills), 0);
 }
 
-// The next reading is charged from the last one; another date of the same room is billed.
+// Each billing stored is listed, the same date refused; the charges: tests/register/test_billing.
 void TestShui::billsFollowTheBases() {
     MessageBoxAnswerer answerer;
     bill(u"110"_s, u"300"_s);
     bill(u"115"_s, u"320"_s, Day);
     bill(u"115"_s, u"320"_s, Day.addDays(1));
     QCOMPARE(answerer.texts(), QStringList{SameDate});
-    const zorv::Row second = feeRow(Day.addDays(1));
-    QCOMPARE(second.text(u"水表底数"_s), u"110"_s);
-    QCOMPARE(second.text(u"水费"_s), u"12.5"_s);
-    QCOMPARE(second.text(u"电表底数"_s), u"300"_s);
-    QCOMPARE(second.text(u"电费"_s), u"12"_s);
     QCOMPARE(m_db->count(u"FeeList"_s), 2);
-    QCOMPARE(m_db->count(u"ExcessList"_s), 1);
     QCOMPARE(rowCount(*m_form, Bills), 2);
     QCOMPARE(listRow(*m_form, Bills, 1).at(5), u"12.50"_s);
-}
-
-// The standards form edits the first FeeStd row; billing charges with the same row.
-void TestShui::chargesAtTheFirstStandardsRow() {
-    m_conn->insert(u"FeeStd"_s, FeeStdColumns, {10.0, 10.0, 10.0, 1.0, 1.0});
-    MessageBoxAnswerer answerer;
-    bill(u"110"_s, u"300"_s);
-    QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(feeRow().text(u"费用合计"_s), u"85"_s);
-    QCOMPARE(excessRow().text(u"费用合计"_s), u"35"_s);
 }
 
 void TestShui::listsAskForTheRoom_data() {
@@ -318,17 +241,12 @@ void TestShui::listsOfARoom() {
     QCOMPARE(answerer.texts().size(), 1);
 }
 
-// Prices whose products and sums are not exact in binary: the stored values keep full
-// precision, the lists show the decimal amounts.
+// Prices whose products and sums are not exact in binary (stored at full precision:
+// tests/register/test_billing): the lists show the decimal amounts.
 void TestShui::valueTextWithoutBinaryNoise() {
     m_conn->execute({u"update FeeStd set 水费=0.1, 电费=0.7"_s, {}});
     MessageBoxAnswerer answerer;
     bill(u"103"_s, u"203"_s); // 3 × 0.1 and 3 × 0.7
-    zorv::Recordset stored(*m_conn, zorv::Query::table(u"FeeList"_s));
-    QCOMPARE(stored.collect(u"水费"_s).toDouble(), 3 * 0.1);
-    QCOMPARE(stored.collect(u"费用合计"_s).toDouble(), 3 * 0.7 + 3 * 0.1);
-    QVERIFY(3 * 0.1 != 0.3); // the stored fee is not the decimal one
-    stored.close();
     QCOMPARE(listRow(*m_form, Bills, 0).mid(5), QStringList({u"0.30"_s, u"200"_s, u"203"_s, u"2.1"_s, u"2.4"_s}));
 
     // Many small charges: a hundred bills of one ton at 0.1 summed as they come.
@@ -339,19 +257,6 @@ void TestShui::valueTextWithoutBinaryNoise() {
     setTexts(*m_form, {{Id::BillsBuilding, u"1"_s}, {Id::BillsRoom, u"108"_s}});
     click(*m_form, Id::ListBills);
     QCOMPARE(listRow(*m_form, Bills, 0).mid(5), QStringList({u"0.3"_s, u"200"_s, u"203"_s, u"2.1"_s, u"10"_s}));
-}
-
-void TestShui::apostrophesAreText() {
-    addRoom(*m_conn, u"O'Neil"_s, u"1' OR '1'='1"_s, 2);
-    setDate(*m_form, Id::Date, Day);
-    setTexts(*m_form,
-             {{Id::Building, u"O'Neil"_s}, {Id::Room, u"1' OR '1'='1"_s}, {Id::Water, u"60"_s}, {Id::Power, u"90"_s}});
-    MessageBoxAnswerer answerer;
-    click(*m_form, Id::Bill);
-    QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(dbValue(*m_conn, u"SetRoom"_s, roomKey(u"O'Neil"_s, u"1' OR '1'='1"_s), u"水表底数"_s), u"60"_s);
-    // The other room keeps its bases.
-    QCOMPARE(dbValue(*m_conn, u"SetRoom"_s, roomKey(u"1"_s, u"108"_s), u"水表底数"_s), u"100"_s);
 }
 
 // The bill, the meter bases and the excess of one billing are stored together or not at all.

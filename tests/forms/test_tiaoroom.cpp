@@ -9,11 +9,8 @@ using Id = zorv::CTiaoRoomDlg::Id;
 namespace {
 
 const QString NoStudent = u"您输入的学号不存在，请重新输入！"_s;
-const QString Mismatch = u"您输入的学号和姓名不匹配，请查证后再重新输入！"_s;
-const QString NoRoom = u"您输入的房间号码不存在，请初始化后再输入！"_s;
 const QString MovedToday = u"您要调换的学生今天已经调换过一次，不可以重复操作！"_s;
 const QString BedTaken = u"您输入的床位号码已经被占用，请查询后再分配！"_s;
-const QString Full = u"您选择的房间已经住满，请选择其他房间入住！"_s;
 const QDate Day(2005, 9, 1);
 
 } // namespace
@@ -31,8 +28,6 @@ private Q_SLOTS:
     void refusals();
     void movesToAnotherRoom();
     void oncePerPickerDate();
-    void moveWithinOneRoom();
-    void hostileTextIsPlainValues();
     void keysDoNothing();
 
 private:
@@ -113,7 +108,8 @@ void TestTiaoRoom::checks() {
     QCOMPARE(snapshot(*m_conn), before);
 }
 
-// Refusals in the order student, name, room, bed, fullness; each leaves every table as it was.
+// Each kind of refusal in its box, every table as it was. The rules themselves:
+// tests/register/test_transfer.
 void TestTiaoRoom::refusals_data() {
     QTest::addColumn<QString>("studentNo");
     QTest::addColumn<QString>("name");
@@ -125,21 +121,8 @@ void TestTiaoRoom::refusals_data() {
 
     const auto Q = QMessageBox::Question;
     const auto W = QMessageBox::Warning;
-    QTest::newRow("unknown student before a missing room")
-        << u"2009999"_s << u"张三"_s << u"1"_s << u"110"_s << u"1"_s << NoStudent << Q;
-    QTest::newRow("name with a trailing blank")
-        << u"2004001"_s << u"张三 "_s << u"1"_s << u"109"_s << u"1"_s << Mismatch << Q;
-    QTest::newRow("name of another resident before a missing room")
-        << u"2004001"_s << u"李四"_s << u"1"_s << u"110"_s << u"1"_s << Mismatch << Q;
-    QTest::newRow("missing room") << u"2004001"_s << u"张三"_s << u"1"_s << u"110"_s << u"1"_s << NoRoom << Q;
-    QTest::newRow("room with a trailing blank")
-        << u"2004001"_s << u"张三"_s << u"1"_s << u"109 "_s << u"1"_s << NoRoom << Q;
-    QTest::newRow("own bed") << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"1"_s << BedTaken << W;
-    QTest::newRow("bed of another, before fullness")
-        << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"2"_s << BedTaken << W;
-    QTest::newRow("free bed of the full own room")
-        << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"3"_s << Full << W;
-    QTest::newRow("residents above capacity") << u"2004001"_s << u"张三"_s << u"1"_s << u"111"_s << u"1"_s << Full << W;
+    QTest::newRow("a refusal") << u"2009999"_s << u"张三"_s << u"1"_s << u"110"_s << u"1"_s << NoStudent << Q;
+    QTest::newRow("a warning") << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"2"_s << BedTaken << W;
 }
 
 void TestTiaoRoom::refusals() {
@@ -165,25 +148,8 @@ void TestTiaoRoom::movesToAnotherRoom() {
     QCOMPARE(answerer.records().first().icon, QMessageBox::Question);
     QCOMPARE(answerer.records().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
-    QCOMPARE(counts(u"1"_s, u"108"_s), QStringList({u"1"_s, u"1"_s}));
-    QCOMPARE(counts(u"1"_s, u"109"_s), QStringList({u"1"_s, u"3"_s}));
-    const zorv::Row resident = dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}});
-    QCOMPARE(resident.text(u"栋号"_s), u"1"_s);
-    QCOMPARE(resident.text(u"房间号码"_s), u"109"_s);
-    QCOMPARE(resident.text(u"床位号码"_s), u"3"_s);
-    QCOMPARE(resident.text(u"入住日期"_s), u"2005-09-01"_s);
-    QCOMPARE(resident.text(u"住宿费用"_s), u"880"_s);
-
-    const zorv::Row history = dbRow(*m_conn, u"ExchangeRoom"_s, {{u"学号"_s, u"2004001"_s}});
-    const QStringList expected{u"2004001"_s,    u"张三"_s, u"男"_s,  u"4"_s, u"2004"_s, u"计0401"_s, u"信息学院"_s,
-                               u"2005-09-01"_s, u"1"_s,    u"108"_s, u"1"_s, u"1"_s,    u"109"_s,    u"3"_s};
-    QStringList stored;
-    for (const auto& [column, value] : history)
-        stored.append(value.toText());
-    QCOMPARE(stored, expected);
-    // No flag follows a move; the fields stay for the next one.
-    QCOMPARE(dbValue(*m_conn, u"RoomClear"_s, roomKey(u"1"_s, u"108"_s), u"是否入住"_s), u"是"_s);
-    QCOMPARE(dbValue(*m_conn, u"RoomClear"_s, roomKey(u"1"_s, u"109"_s), u"是否入住"_s), u"否"_s);
+    // The move is stored (its rows: tests/register/test_transfer); the fields stay for the next one.
+    QCOMPARE(dbValue(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}}, u"房间号码"_s), u"109"_s);
     QCOMPARE(text(*m_form, Id::StudentNo), u"2004001"_s);
     QCOMPARE(text(*m_form, Id::Bed), u"3"_s);
 }
@@ -205,37 +171,6 @@ void TestTiaoRoom::oncePerPickerDate() {
     QCOMPARE(counts(u"2"_s, u"201"_s), QStringList({u"1"_s, u"0"_s}));
     // Another student is not held back by that date.
     QVERIFY(transfer(u"2004002"_s, u"李四"_s, u"1"_s, u"109"_s, u"2"_s, answerer));
-}
-
-void TestTiaoRoom::moveWithinOneRoom() {
-    addResident(*m_conn, u"2004003"_s, u"王五"_s, u"1"_s, u"109"_s, u"1"_s);
-    m_conn->execute({u"update NumRoom set 入住人数=1, 空缺人数=3 where 房间号码='109'"_s, {}});
-    MessageBoxAnswerer answerer;
-    QVERIFY(transfer(u"2004003"_s, u"王五"_s, u"1"_s, u"109"_s, u"4"_s, answerer));
-    QCOMPARE(counts(u"1"_s, u"109"_s), QStringList({u"1"_s, u"3"_s}));
-    QCOMPARE(dbValue(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004003"_s}}, u"床位号码"_s), u"4"_s);
-    QCOMPARE(dbValue(*m_conn, u"ExchangeRoom"_s, {{u"学号"_s, u"2004003"_s}}, u"原床位号"_s), u"1"_s);
-}
-
-void TestTiaoRoom::hostileTextIsPlainValues() {
-    addRoom(*m_conn, u"O'Neil"_s, u"1' OR '1'='1"_s, 2);
-    addResident(*m_conn, u"2004'01"_s, u"D'Arcy"_s, u"1"_s, u"109"_s, u"1"_s);
-    MessageBoxAnswerer answerer;
-    // As a condition it matches nothing: not a student, not a room.
-    QVERIFY(!transfer(u"' OR '1'='1"_s, u"张三"_s, u"1"_s, u"109"_s, u"2"_s, answerer));
-    QCOMPARE(answerer.texts().last(), NoStudent);
-    QVERIFY(!transfer(u"2004001"_s, u"张三"_s, u"1"_s, u"' OR '1'='1"_s, u"2"_s, answerer));
-    QCOMPARE(answerer.texts().last(), NoRoom);
-
-    QVERIFY(transfer(u"2004'01"_s, u"D'Arcy"_s, u"O'Neil"_s, u"1' OR '1'='1"_s, u"b'1"_s, answerer));
-    const zorv::Row resident = dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004'01"_s}});
-    QCOMPARE(resident.text(u"栋号"_s), u"O'Neil"_s);
-    QCOMPARE(resident.text(u"房间号码"_s), u"1' OR '1'='1"_s);
-    QCOMPARE(resident.text(u"床位号码"_s), u"b'1"_s);
-    QCOMPARE(counts(u"O'Neil"_s, u"1' OR '1'='1"_s), QStringList({u"1"_s, u"1"_s}));
-    QCOMPARE(dbValue(*m_conn, u"ExchangeRoom"_s, {{u"学号"_s, u"2004'01"_s}}, u"现房间号"_s), u"1' OR '1'='1"_s);
-    // The other residents did not move.
-    QCOMPARE(dbValue(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}}, u"房间号码"_s), u"108"_s);
 }
 
 void TestTiaoRoom::keysDoNothing() {

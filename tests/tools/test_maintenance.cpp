@@ -11,6 +11,7 @@
 #include "data/RegisterFile.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
+#include "register/RegisterCheck.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -232,7 +233,7 @@ private Q_SLOTS:
             for (const QString& sql : seed)
                 db->execute({sql, {}});
         }
-        QCOMPARE(Maintenance::check(r.settings()), breaches);
+        QCOMPARE(Maintenance::check(r.settings(), registerBreaches), breaches);
         const ToolRun run = runTool({u"check"_s, u"--db"_s, r.path()}, r.configPath());
         QCOMPARE(run.exitCode, breaches.isEmpty() ? 0 : 1);
         QStringList printed = run.out.split(u'\n', Qt::SkipEmptyParts);
@@ -310,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(db->textColumn(u"SELECT count(*) FROM StudentInfo"_s).value(0).toInt(), done[0] + done[1]);
         QCOMPARE(db->textColumn(u"SELECT 入住人数 FROM NumRoom"_s).value(0).toInt(), done[0] + done[1]);
         db.reset();
-        QCOMPARE(Maintenance::check(r.settings()), QStringList{});
+        QCOMPARE(Maintenance::check(r.settings(), registerBreaches), QStringList{});
     }
 
     void fullDiskRollsBack() {

@@ -1,0 +1,24 @@
+#include "register/BatchDelete.h"
+
+#include "data/Connection.h"
+#include "register/Refusal.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zorv::checkout {
+
+Query checkedOutMatching(const Row& match) {
+    Query query = Query::table(u"StudentQian"_s);
+    for (const QString& column : {u"学号"_s, u"姓名"_s, u"年度"_s})
+        query.whereFilled(column, match.text(column));
+    return query;
+}
+
+qint64 deleteCheckedOut(Connection& db, const Row& match) {
+    const qint64 deleted = db.execute(checkedOutMatching(match).deleteStatement());
+    if (deleted == 0)
+        throw Refusal{u"没有你要迁出的学生记录，请检查你输入的条件是否正确！"_s};
+    return deleted;
+}
+
+} // namespace zorv::checkout
