@@ -2,6 +2,7 @@
 
 #include "art/Artwork.h"
 #include "data/DbError.h"
+#include "ui/FailureText.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
@@ -76,7 +77,7 @@ void CLoginDialog::onLogIn() {
     try {
         account = zorv::Accounts::logIn(m_db, m_name->text(), m_password->text());
     } catch (const zorv::DbError& error) {
-        zorv::AfxMessageBox(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()), zorv::MB_OK);
+        zorv::warn(zorv::failureText(error));
         return;
     }
     m_password->clear();

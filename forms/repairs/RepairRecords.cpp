@@ -1,9 +1,10 @@
 #include "forms/repairs/RepairRecords.h"
 
-#include "data/Recordset.h"
+#include "data/FilledConditions.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListQuery.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,14 +69,8 @@ void RepairRecords::onQuery() {
     if (!passChecks({{fields->text(required).isEmpty(), str(m_description.queryRequiredMessage)}}))
         return;
     Query query = Query::table(str(m_description.kind.table)).where(required, fields->value(required));
-    for (const char16_t* column : m_description.queryConditions)
-        query.whereFilled(str(column), fields->text(str(column)));
-    runQuery([&] {
-        Recordset repairs(db(), query);
-        if (repairs.isEmpty())
-            throw Refusal{u"没有您要查询的维修记录，请确认您输入的条件是否正确！"_s};
-        m_list->appendRows(repairs);
-    });
+    fillList(*this, *m_list, whereFilled(query, *fields, m_description.queryConditions),
+             u"没有您要查询的维修记录，请确认您输入的条件是否正确！"_s);
 }
 
 void RepairRecords::onSave() {
