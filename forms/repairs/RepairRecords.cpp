@@ -24,19 +24,32 @@ QString str(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
+constexpr int ColumnWidth = 85;
+
+RecordEditorTexts editorTexts(const RepairRecordsDescription& description) {
+    return {
+        .pickToModify = u"请您选中要修改的房间，然后再操作！",
+        .pickToDelete = description.pickToDelete,
+        .askModify = description.askModify,
+        .askDelete = description.askDelete,
+        .loaded = u"切近，修改后一定要保存修改，否则信息会丢失！！！",
+        .duplicate = u"您保存的修改记录重复，请正确修改！",
+    };
+}
+
 } // namespace
 
 RepairRecords::RepairRecords(Connection& db, const RepairRecordsDescription& description, QWidget* parent)
-    : Form(db, parent), m_description(description), m_fields(this, description.fields),
-      m_list(new ResultList(this, description.ids.list)) {
-    m_list->setColumns(description.columns, description.columnWidth);
+    : Form(db, parent), m_description(description), m_texts(editorTexts(description)),
+      m_fields(this, description.fields), m_list(new ResultList(this, description.ids.list)) {
+    m_list->setColumns(description.columns, ColumnWidth);
 
     QPushButton* query = Fields::button(this, description.ids.query, u"维修记录查询"_s);
     QPushButton* save = Fields::button(this, description.ids.save, u"保存修改"_s);
     QPushButton* modify = Fields::button(this, description.ids.modify, u"记录修改"_s);
     QPushButton* remove = Fields::button(this, description.ids.remove, u"记录删除"_s);
     QPushButton* close = Fields::button(this, CloseId, u"退出程序"_s);
-    m_editor = new RecordEditor(*this, description.kind, description.texts, m_fields, *m_list, *modify, *remove);
+    m_editor = new RecordEditor(*this, description.kind, m_texts, m_fields, *m_list, *modify, *remove);
     connect(query, &QPushButton::clicked, this, &RepairRecords::onQuery);
     connect(save, &QPushButton::clicked, this, &RepairRecords::onSave);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
