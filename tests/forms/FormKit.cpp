@@ -38,6 +38,11 @@ void setTexts(QWidget& form, std::initializer_list<std::pair<const char16_t*, QS
         setText(form, id, value);
 }
 
+void setTexts(QWidget& form, const Texts& texts) {
+    for (const auto& [id, value] : texts)
+        setText(form, id, value);
+}
+
 QString text(QWidget& form, QStringView id) {
     if (auto* box = form.findChild<QComboBox*>(id.toString()))
         return box->currentText();
@@ -88,6 +93,29 @@ QStringList listRow(QWidget& form, QStringView listId, int row) {
     for (int column = 0; column < list->columnCount(); ++column)
         cells.append(list->itemText(row, column));
     return cells;
+}
+
+QStringList listedPairs(QWidget& form, QStringView listId, const QString& first, const QString& second) {
+    QStringList listed;
+    for (int row = 0; row < rowCount(form, listId); ++row)
+        listed.append(listCell(form, listId, row, first) + u' ' + listCell(form, listId, row, second));
+    return listed;
+}
+
+QStringList headers(QWidget& form, QStringView listId) {
+    const auto* list = control<zorv::ResultList>(form, listId);
+    QStringList texts;
+    for (int column = 0; column < list->columnCount(); ++column)
+        texts.append(list->model()->headerData(column, Qt::Horizontal).toString());
+    return texts;
+}
+
+QList<int> widths(QWidget& form, QStringView listId) {
+    const auto* list = control<zorv::ResultList>(form, listId);
+    QList<int> result;
+    for (int column = 0; column < list->columnCount(); ++column)
+        result.append(list->columnWidth(column));
+    return result;
 }
 
 QString listCell(QWidget& form, QStringView listId, int row, const QString& column) {
@@ -178,6 +206,10 @@ QString injectedFailureText() {
 std::unique_ptr<zorv::Connection> FormSuiteBase::closeAndReconnect() {
     m_fixture->closeForm();
     return database().connectAgain();
+}
+
+QList<FailureCase> editorFailureCases(const std::function<void()>& change, const std::function<void()>& remove) {
+    return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
 }
 
 void FormSuite::failureLeavesTablesAsBefore_data() {

@@ -32,6 +32,9 @@ inline QString id(const char16_t* controlId) {
 // Sets the text of an edit or of an editable drop-down box, as typed.
 void setText(QWidget& form, QStringView id, const QString& text);
 void setTexts(QWidget& form, std::initializer_list<std::pair<const char16_t*, QString>> texts);
+// Control ids with texts, as the case tables of the suites give them.
+using Texts = QList<std::pair<QString, QString>>;
+void setTexts(QWidget& form, const Texts& texts);
 QString text(QWidget& form, QStringView id);
 void setDate(QWidget& form, QStringView id, const QDate& date);
 // Clicks a button with the mouse; a disabled button ignores it.
@@ -47,6 +50,15 @@ int rowCount(QWidget& form, QStringView listId);
 QStringList listRow(QWidget& form, QStringView listId, int row);
 // The cell of a list row under the list's column name.
 QString listCell(QWidget& form, QStringView listId, int row, const QString& column);
+// Two cells of every row, in list order, as "first second".
+QStringList listedPairs(QWidget& form, QStringView listId, const QString& first, const QString& second);
+// The header texts of a list and the width of each column.
+QStringList headers(QWidget& form, QStringView listId);
+QList<int> widths(QWidget& form, QStringView listId);
+// The boxes a case expects: its message, or none when the message is empty.
+inline QStringList boxes(const QString& message) {
+    return message.isEmpty() ? QStringList() : QStringList{message};
+}
 
 // ---- reading the database --------------------------------------------------------
 
@@ -110,6 +122,10 @@ struct FailureCase {
     int write;                 // 1 = the action's first write
     std::function<void()> act; // runs the action, e.g. fills fields and clicks
 };
+
+// The failure cases of a record-editing form: a change writes the new record and then
+// deletes the old one, a delete writes once.
+QList<FailureCase> editorFailureCases(const std::function<void()>& change, const std::function<void()>& remove);
 
 // A suite whose every test gets a fresh database and the form on it.
 class FormSuiteBase : public QObject {

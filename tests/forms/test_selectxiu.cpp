@@ -20,8 +20,6 @@ const QString Duplicate = u"您保存的修改记录重复，请正确修改！"
 const QString Empty = u"当数据为空的时候不可以保存！"_s;
 const QString NotFound = u"没有您要查询的维修记录，请确认您输入的条件是否正确！"_s;
 
-using Texts = QList<std::pair<QString, QString>>;
-
 zorv::Row key(const QString& building, const QString& room, const QString& date) {
     return {{u"栋号"_s, building}, {u"房间号码"_s, room}, {u"维修日期"_s, date}};
 }
@@ -89,16 +87,9 @@ QDate TestSelectXiu::pickedDate() const {
 }
 
 void TestSelectXiu::listColumns() {
-    const auto* list = m_form->findChild<zorv::ResultList*>(List);
-    QStringList headers;
-    QList<int> widths;
-    for (int c = 0; c < list->columnCount(); ++c) {
-        headers.append(list->model()->headerData(c, Qt::Horizontal).toString());
-        widths.append(list->columnWidth(c));
-    }
-    QCOMPARE(headers, QStringList({u"   栋号"_s, u"房间号"_s, u"维修日期"_s, u"维修物品"_s, u"责任人"_s, u"折算金额"_s,
-                                   u"是否赔偿"_s}));
-    QCOMPARE(widths, QList<int>({85, 85, 85, 160, 85, 85, 85}));
+    QCOMPARE(headers(*m_form, List), QStringList({u"   栋号"_s, u"房间号"_s, u"维修日期"_s, u"维修物品"_s, u"责任人"_s,
+                                                  u"折算金额"_s, u"是否赔偿"_s}));
+    QCOMPARE(widths(*m_form, List), QList<int>({85, 85, 85, 160, 85, 85, 85}));
     QVERIFY(!isEnabled(*m_form, Id::Modify));
     QVERIFY(!isEnabled(*m_form, Id::Delete));
 }
@@ -142,16 +133,12 @@ void TestSelectXiu::query() {
     QCOMPARE(rowCount(*m_form, List), 1);
     setText(*m_form, Id::Building, QString());
 
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Query);
 
-    QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QStringList listed;
-    for (int r = 0; r < rowCount(*m_form, List); ++r)
-        listed.append(listCell(*m_form, List, r, u"房间号码"_s) + u' ' + listCell(*m_form, List, r, u"维修日期"_s));
-    QCOMPARE(listed, rows);
+    QCOMPARE(answerer.texts(), boxes(message));
+    QCOMPARE(listedPairs(*m_form, List, u"房间号码"_s, u"维修日期"_s), rows);
     // The fields keep what was typed.
     for (const auto& [id, value] : texts)
         QCOMPARE(text(*m_form, id), value);
@@ -217,8 +204,7 @@ void TestSelectXiu::change() {
     load(u"1"_s, u"108"_s);
     QCOMPARE(answerer.texts().last(), Loaded);
     answerer.clear();
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     m_form->findChild<QDateEdit*>(id(Id::Date))->setDate(date);
     const QString room = text(*m_form, Id::Room);
     const QString newItem = text(*m_form, Id::Item);
@@ -393,7 +379,7 @@ QList<FailureCase> TestSelectXiu::failureCases() {
         click(*m_form, Id::Delete);
         QCOMPARE(rowCount(*m_form, List), 1);
     };
-    return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
+    return editorFailureCases(change, remove);
 }
 
 void TestSelectXiu::controlsDoNotOverlap() {

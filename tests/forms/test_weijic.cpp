@@ -16,8 +16,6 @@ const QString List = id(Id::List);
 const QString Loaded = u"切近，修改后一定要保存修改，否则信息会丢失！！！"_s;
 const QString Empty = u"当数据为空的时候不可以保存！"_s;
 
-using Texts = QList<std::pair<QString, QString>>;
-
 zorv::Row key(const QString& studentNo, const QString& name, const QString& date) {
     return {{u"学号"_s, studentNo}, {u"姓名"_s, name}, {u"日期"_s, date}};
 }
@@ -99,16 +97,12 @@ void TestWeiJiC::query() {
     QFETCH(QStringList, rows);
     QFETCH(QString, message);
 
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Query);
 
-    QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QStringList listed;
-    for (int r = 0; r < rowCount(*m_form, List); ++r)
-        listed.append(listCell(*m_form, List, r, u"学号"_s) + u' ' + listCell(*m_form, List, r, u"日期"_s));
-    QCOMPARE(listed, rows);
+    QCOMPARE(answerer.texts(), boxes(message));
+    QCOMPARE(listedPairs(*m_form, List, u"学号"_s, u"日期"_s), rows);
     // Found: the conditions are emptied; refused: kept for correcting.
     for (const auto& [id, value] : texts)
         QCOMPARE(text(*m_form, id), message.isEmpty() ? QString() : value);
@@ -155,8 +149,7 @@ void TestWeiJiC::saveChecks() {
     MessageBoxAnswerer answerer;
     load(u"2004002"_s);
     answerer.clear();
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     const QStringList before = snapshot(connection());
     click(*m_form, Id::Save);
     QCOMPARE(answerer.texts(), QStringList{message});
@@ -232,7 +225,7 @@ QList<FailureCase> TestWeiJiC::failureCases() {
         click(*m_form, Id::Delete);
         QCOMPARE(rowCount(*m_form, List), 1);
     };
-    return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
+    return editorFailureCases(change, remove);
 }
 
 void TestWeiJiC::controlsDoNotOverlap() {
