@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -210,6 +211,34 @@ std::unique_ptr<zorv::Connection> FormSuiteBase::closeAndReconnect() {
 
 QList<FailureCase> editorFailureCases(const std::function<void()>& change, const std::function<void()>& remove) {
     return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
+}
+
+void addQueryCaseColumns() {
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("message");
+}
+
+void checkQueryCase(QWidget& form, QStringView button, QStringView listId, const QString& first,
+                    const QString& second) {
+    QFETCH(Texts, texts);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, message);
+
+    setTexts(form, texts);
+    MessageBoxAnswerer answerer;
+    click(form, button);
+    QCOMPARE(answerer.texts(), boxes(message));
+    QCOMPARE(listedPairs(form, listId, first, second), rows);
+}
+
+void checkWarnedUnchanged(QWidget& form, zorv::Connection& db, MessageBoxAnswerer& answerer, QStringView button,
+                          const QString& message) {
+    const QStringList before = snapshot(db);
+    click(form, button);
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
+    QCOMPARE(snapshot(db), before);
 }
 
 void FormSuite::failureLeavesTablesAsBefore_data() {

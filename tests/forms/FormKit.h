@@ -127,6 +127,30 @@ struct FailureCase {
 // deletes the old one, a delete writes once.
 QList<FailureCase> editorFailureCases(const std::function<void()>& change, const std::function<void()>& remove);
 
+// The delete of a record-editing form: one field typed, the query clicked, the first row
+// deleted; a failed delete keeps the row listed. Id names the form's Query, Delete and List.
+// The suite's form pointer is read when the case runs (failure cases are listed before).
+template <class Id, class F>
+std::function<void()> findAndDelete(F* const& form, const char16_t* field, const QString& text) {
+    return [&form, field, text] {
+        setText(*form, field, text);
+        click(*form, Id::Query);
+        click(*form, Id::Delete);
+        QCOMPARE(rowCount(*form, Id::List), 1);
+    };
+}
+
+// ---- case tables ----------------------------------------------------------------
+// The columns of a query case: the texts typed, the rows listed (two cells each, as
+// listedPairs() gives them) and the message of the one box shown, none when empty.
+void addQueryCaseColumns();
+// Types the current case's texts, clicks the button, and compares the boxes and the rows.
+void checkQueryCase(QWidget& form, QStringView button, QStringView listId, const QString& first, const QString& second);
+// Clicks the button and checks that it shows the one message in a warning box and stores
+// nothing (the answerer cleared before).
+void checkWarnedUnchanged(QWidget& form, zorv::Connection& db, MessageBoxAnswerer& answerer, QStringView button,
+                          const QString& message);
+
 // A suite whose every test gets a fresh database and the form on it.
 class FormSuiteBase : public QObject {
     Q_OBJECT

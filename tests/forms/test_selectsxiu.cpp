@@ -75,9 +75,7 @@ void TestSelectSXiu::listColumns() {
 }
 
 void TestSelectSXiu::query_data() {
-    QTest::addColumn<Texts>("texts");
-    QTest::addColumn<QStringList>("rows"); // name and date of each row listed
-    QTest::addColumn<QString>("message");
+    addQueryCaseColumns(); // rows: name and date of each row listed
 
     QTest::newRow("student number empty")
         << Texts{{id(Id::Name), u"张三"_s}} << QStringList() << u"请您输入您要查询的记录的学号！"_s;
@@ -96,16 +94,7 @@ void TestSelectSXiu::query_data() {
 }
 
 void TestSelectSXiu::query() {
-    QFETCH(Texts, texts);
-    QFETCH(QStringList, rows);
-    QFETCH(QString, message);
-
-    setTexts(*m_form, texts);
-    MessageBoxAnswerer answerer;
-    click(*m_form, Id::Query);
-
-    QCOMPARE(answerer.texts(), boxes(message));
-    QCOMPARE(listedPairs(*m_form, List, u"姓名"_s, u"维修日期"_s), rows);
+    checkQueryCase(*m_form, Id::Query, List, u"姓名"_s, u"维修日期"_s);
 }
 
 // After loading 2004001 张三 of 2005-07-04, some fields change and the record is saved.
@@ -178,13 +167,7 @@ QList<FailureCase> TestSelectSXiu::failureCases() {
         load(u"2004001"_s, u"张三"_s);
         click(*m_form, Id::Save);
     };
-    const auto remove = [this] {
-        setText(*m_form, Id::StudentNo, u"2004'02"_s);
-        click(*m_form, Id::Query);
-        click(*m_form, Id::Delete);
-        QCOMPARE(rowCount(*m_form, List), 1);
-    };
-    return editorFailureCases(change, remove);
+    return editorFailureCases(change, findAndDelete<Id>(m_form, Id::StudentNo, u"2004'02"_s));
 }
 
 void TestSelectSXiu::controlsDoNotOverlap() {

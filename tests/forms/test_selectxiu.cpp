@@ -95,9 +95,7 @@ void TestSelectXiu::listColumns() {
 }
 
 void TestSelectXiu::query_data() {
-    QTest::addColumn<Texts>("texts");
-    QTest::addColumn<QStringList>("rows"); // room and date of each row listed
-    QTest::addColumn<QString>("message");
+    addQueryCaseColumns(); // rows: room and date of each row listed
 
     QTest::newRow("building empty") << Texts{{id(Id::Room), u"108"_s}} << QStringList()
                                     << u"请您输入您要查询的记录的栋号！"_s;
@@ -123,23 +121,15 @@ void TestSelectXiu::query_data() {
 }
 
 void TestSelectXiu::query() {
-    QFETCH(Texts, texts);
-    QFETCH(QStringList, rows);
-    QFETCH(QString, message);
-
     // A listed repair shows that every query starts from an empty list.
     setText(*m_form, Id::Building, u"2"_s);
     click(*m_form, Id::Query);
     QCOMPARE(rowCount(*m_form, List), 1);
     setText(*m_form, Id::Building, QString());
 
-    setTexts(*m_form, texts);
-    MessageBoxAnswerer answerer;
-    click(*m_form, Id::Query);
-
-    QCOMPARE(answerer.texts(), boxes(message));
-    QCOMPARE(listedPairs(*m_form, List, u"房间号码"_s, u"维修日期"_s), rows);
+    checkQueryCase(*m_form, Id::Query, List, u"房间号码"_s, u"维修日期"_s);
     // The fields keep what was typed.
+    QFETCH(Texts, texts);
     for (const auto& [id, value] : texts)
         QCOMPARE(text(*m_form, id), value);
 }
@@ -266,11 +256,7 @@ void TestSelectXiu::saveChecks() {
     QCOMPARE(answerer.texts().last(), Loaded);
     answerer.clear();
     setText(*m_form, field, value);
-    const QStringList before = snapshot(connection());
-    click(*m_form, Id::Save);
-    QCOMPARE(answerer.texts(), QStringList{message});
-    QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
-    QCOMPARE(snapshot(connection()), before);
+    checkWarnedUnchanged(*m_form, connection(), answerer, Id::Save, message);
 }
 
 // Whatever happens between loading and a successful save, the record stays stored.
@@ -373,13 +359,7 @@ QList<FailureCase> TestSelectXiu::failureCases() {
         click(*m_form, Id::Save);
         QCOMPARE(rowCount(*m_form, List), 1);
     };
-    const auto remove = [this] {
-        setText(*m_form, Id::Building, u"2"_s);
-        click(*m_form, Id::Query);
-        click(*m_form, Id::Delete);
-        QCOMPARE(rowCount(*m_form, List), 1);
-    };
-    return editorFailureCases(change, remove);
+    return editorFailureCases(change, findAndDelete<Id>(m_form, Id::Building, u"2"_s));
 }
 
 void TestSelectXiu::controlsDoNotOverlap() {

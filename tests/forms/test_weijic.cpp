@@ -72,9 +72,7 @@ void TestWeiJiC::load(const QString& studentNo) {
 }
 
 void TestWeiJiC::query_data() {
-    QTest::addColumn<Texts>("texts");
-    QTest::addColumn<QStringList>("rows"); // student number and date of each row listed
-    QTest::addColumn<QString>("message");
+    addQueryCaseColumns(); // rows: student number and date of each row listed
 
     const QString needed = u"请您输入要查询的违纪学生的栋号！"_s;
     const QString none = u"没有您要查询的违纪学生的记录，请检查您输入的条件是否正确！"_s;
@@ -93,16 +91,9 @@ void TestWeiJiC::query_data() {
 }
 
 void TestWeiJiC::query() {
+    checkQueryCase(*m_form, Id::Query, List, u"学号"_s, u"日期"_s);
     QFETCH(Texts, texts);
-    QFETCH(QStringList, rows);
     QFETCH(QString, message);
-
-    setTexts(*m_form, texts);
-    MessageBoxAnswerer answerer;
-    click(*m_form, Id::Query);
-
-    QCOMPARE(answerer.texts(), boxes(message));
-    QCOMPARE(listedPairs(*m_form, List, u"学号"_s, u"日期"_s), rows);
     // Found: the conditions are emptied; refused: kept for correcting.
     for (const auto& [id, value] : texts)
         QCOMPARE(text(*m_form, id), message.isEmpty() ? QString() : value);
@@ -150,11 +141,7 @@ void TestWeiJiC::saveChecks() {
     load(u"2004002"_s);
     answerer.clear();
     setTexts(*m_form, texts);
-    const QStringList before = snapshot(connection());
-    click(*m_form, Id::Save);
-    QCOMPARE(answerer.texts(), QStringList{message});
-    QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
-    QCOMPARE(snapshot(connection()), before);
+    checkWarnedUnchanged(*m_form, connection(), answerer, Id::Save, message);
 }
 
 void TestWeiJiC::saveCollidingIsRefused() {
@@ -219,13 +206,7 @@ QList<FailureCase> TestWeiJiC::failureCases() {
         click(*m_form, Id::Save);
         QCOMPARE(rowCount(*m_form, List), 0);
     };
-    const auto remove = [this] {
-        setText(*m_form, Id::FindStudentNo, u"2004002"_s);
-        click(*m_form, Id::Query);
-        click(*m_form, Id::Delete);
-        QCOMPARE(rowCount(*m_form, List), 1);
-    };
-    return editorFailureCases(change, remove);
+    return editorFailureCases(change, findAndDelete<Id>(m_form, Id::FindStudentNo, u"2004002"_s));
 }
 
 void TestWeiJiC::controlsDoNotOverlap() {
