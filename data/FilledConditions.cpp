@@ -9,13 +9,11 @@ Query& whereFilled(Query& query, const Row& row) {
     return query;
 }
 
-Query& whereFilled(Query& query, const Row& row, std::initializer_list<QStringView> columns) {
-    for (const QStringView column : columns) {
-        const QString name = column.toString();
-        const Value value = row.value(name);
-        if (value.isText())
-            query.whereFilled(name, value.toText());
-    }
+Query& whereFilledColumn(Query& query, const Row& row, QStringView column) {
+    const QString name = column.toString();
+    const Value value = row.value(name);
+    if (value.isText())
+        query.whereFilled(name, value.toText());
     return query;
 }
 

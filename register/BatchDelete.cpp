@@ -1,6 +1,7 @@
 #include "register/BatchDelete.h"
 
 #include "data/Connection.h"
+#include "data/FilledConditions.h"
 #include "register/Refusal.h"
 
 using namespace Qt::StringLiterals;
@@ -9,8 +10,7 @@ namespace zorv::checkout {
 
 Query checkedOutMatching(const Row& match) {
     Query query = Query::table(u"StudentQian"_s);
-    for (const QString& column : {u"学号"_s, u"姓名"_s, u"年度"_s})
-        query.whereFilled(column, match.text(column));
+    whereFilled(query, match, {u"学号", u"姓名", u"年度"});
     return query;
 }
 

@@ -2,6 +2,7 @@
 
 #include "art/Artwork.h"
 #include "data/DbError.h"
+#include "ui/FailureText.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
 #include "ui/MessageBox.h"
@@ -78,7 +79,7 @@ void CLoginDialog::onLogIn() {
     try {
         account = Accounts::logIn(m_db, m_name->text(), m_password->text());
     } catch (const DbError& error) {
-        AfxMessageBox(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()), MB_OK);
+        warn(failureText(error));
         return;
     }
     m_password->clear();

@@ -24,6 +24,15 @@ using namespace Qt::StringLiterals;
 
 namespace zorv {
 
+namespace {
+
+// The register cannot be used at all: the program ends after this box.
+void showConnectionFailure(const QString& reason) {
+    warn(u"连接数据库失败!\r\n错误信息:%1"_s.arg(reason));
+}
+
+} // namespace
+
 CZORVApp::CZORVApp(Options options) : m_options(std::move(options)) {}
 
 CZORVApp::~CZORVApp() = default;
@@ -59,7 +68,7 @@ bool CZORVApp::InitInstance() {
     splash.close();
 
     if (!m_mainFrame) {
-        AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(failure), MB_OK);
+        showConnectionFailure(failure);
         return false;
     }
     if (!LogIn()) {
@@ -115,7 +124,7 @@ bool CZORVApp::LogIn() {
         if (!Accounts::anyAccount(*m_connection))
             return true;
     } catch (const DbError& error) {
-        AfxMessageBox(u"连接数据库失败!\r\n错误信息:%1"_s.arg(error.message()), MB_OK);
+        showConnectionFailure(error.message());
         return false;
     }
     CLoginDialog login(*m_connection);

@@ -1,20 +1,23 @@
 #include "ui/FieldGrid.h"
 
+#include "ui/DialogUnits.h"
+
 #include <QLabel>
 
 namespace zorv {
 
 namespace {
-constexpr int PairGap = 24; // keeps the pairs of a line apart
-}
+constexpr int PairGapUnits = 16; // keeps the pairs of a line apart
+constexpr int LabelGapUnits = 8; // between a label and its field
+} // namespace
 
 FieldGrid::FieldGrid(int pairsPerLine, QWidget* parent) : QGridLayout(parent), m_pairsPerLine(pairsPerLine) {
-    setHorizontalSpacing(12);
+    setHorizontalSpacing(layout::across(LabelGapUnits));
     // Each pair takes a label column, a field column and, but for the last, a gap column.
     for (int pair = 0; pair < m_pairsPerLine; ++pair) {
         setColumnStretch(pair * 3 + 1, 1);
         if (pair + 1 < m_pairsPerLine)
-            setColumnMinimumWidth(pair * 3 + 2, PairGap);
+            setColumnMinimumWidth(pair * 3 + 2, layout::across(PairGapUnits));
     }
 }
 

@@ -121,6 +121,13 @@ void FieldSet::show(const Row& row) const {
     }
 }
 
+void FieldSet::clear(const Row& row) const {
+    Row empty;
+    for (const auto& cell : row)
+        empty.set(cell.first, QString());
+    show(empty);
+}
+
 void FieldSet::clear() const {
     for (const Field& f : m_fields) {
         if (auto* box = qobject_cast<QComboBox*>(f.control))

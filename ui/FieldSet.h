@@ -41,6 +41,8 @@ public:
     void show(const Row& row) const;
     // Empties every field: texts and drop-down boxes empty, numbers 0, dates today.
     void clear() const;
+    // Shows an empty text in every field whose column the row has.
+    void clear(const Row& row) const;
     // Building and room may then only be set by the form; greyed like a read-only box.
     void setReadOnly(std::initializer_list<const char16_t*> ids, bool readOnly) const;
 

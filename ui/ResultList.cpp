@@ -74,7 +74,7 @@ int ResultList::appendRow(const Row& row) {
     return appendRow(cells);
 }
 
-int ResultList::appendRows(Recordset& rows) {
+int ResultList::appendRows(Recordset& rows, CellText cellText) {
     QList<int> positions;
     for (const QString& column : std::as_const(m_columns))
         positions.append(rows.indexOf(column));
@@ -94,7 +94,9 @@ int ResultList::appendRows(Recordset& rows) {
     };
     for (; !rows.eof(); rows.moveNext()) {
         for (const int position : std::as_const(positions))
-            m_model->addCell(position < 0 ? QString() : rows.value(position).toText());
+            m_model->addCell(position < 0 ? QString()
+                             : cellText   ? cellText(rows.value(position))
+                                          : rows.value(position).toText());
         m_model->endRow();
         if (m_model->stagedCount() >= BatchRows) {
             publish();

@@ -13,6 +13,7 @@ namespace zorv {
 class Recordset;
 class ResultListModel;
 class Row;
+class Value;
 
 // A column of a list: the column it shows, its header (the column name when null),
 // its width (the list's common width when 0).
@@ -45,9 +46,11 @@ public:
     void setColumns(std::span<const ListColumn> columns, int commonWidth);
     // Appends a row by the list's column names (a column the row lacks stays empty).
     int appendRow(const Row& row);
+    // How a cell shows its value; the value's own text when none is given.
+    using CellText = QString (*)(const Value& value);
     // Appends the recordset's rows from the current one to the end; returns the last
     // row's index, or -1 when there was none. Column positions are resolved once.
-    int appendRows(Recordset& rows);
+    int appendRows(Recordset& rows, CellText cellText = nullptr);
     // The cells of a row by the list's column names, as text.
     Row row(int row) const;
 

@@ -1,10 +1,11 @@
 #include "forms/discipline/CWeiJiCDlg.h"
 
-#include "data/Recordset.h"
+#include "data/FilledConditions.h"
 #include "forms/discipline/Violations.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListQuery.h"
 #include "ui/RecordEditor.h"
 
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -116,19 +118,12 @@ void CWeiJiCDlg::onQuery() {
     const std::optional<Row> find = m_find.read();
     if (!find)
         return;
-    const bool unnamed =
-        find->text(u"学号"_s).isEmpty() && find->text(u"姓名"_s).isEmpty() && find->text(u"栋号"_s).isEmpty();
+    const bool unnamed = !anyFilled(*find, std::span(Conditions).first(3));
     if (!passChecks({{unnamed, u"请您输入要查询的违纪学生的栋号！"_s}}))
         return;
     Query query = Query::table(str(violations::Kind.table));
-    for (const char16_t* column : Conditions)
-        query.whereFilled(str(column), find->text(str(column)));
-    const Outcome outcome = runQuery([&] {
-        Recordset violations(db(), query);
-        if (violations.isEmpty())
-            throw Refusal{u"没有您要查询的违纪学生的记录，请检查您输入的条件是否正确！"_s};
-        m_list->appendRows(violations);
-    });
+    const Outcome outcome = fillList(*this, *m_list, whereFilled(query, *find, Conditions),
+                                     u"没有您要查询的违纪学生的记录，请检查您输入的条件是否正确！"_s);
     // Found: the conditions are emptied for the next query; otherwise kept for correcting.
     if (outcome == Outcome::Done)
         m_find.clear();

@@ -1,6 +1,6 @@
 #include "forms/fees/CFangZu.h"
 
-#include "forms/fees/DialogUnits.h"
+#include "ui/DialogUnits.h"
 #include "ui/Fields.h"
 #include "ui/ListActions.h"
 #include "ui/ResultList.h"
@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace zorv {
 
-using fees::at;
-using fees::dlu;
+using layout::at;
+using layout::dlu;
 
 CFangZu::CFangZu(Connection& db, QWidget* parent) : Form(db, parent) {
     setDialogKeys(DialogKeys::Standard);

@@ -2,9 +2,9 @@
 
 #include "data/Amount.h"
 #include "data/Recordset.h"
-#include "forms/fees/DialogUnits.h"
 #include "register/FeeStd.h"
 #include "ui/Checks.h"
+#include "ui/DialogUnits.h"
 #include "ui/Fields.h"
 
 #include <QGroupBox>
@@ -20,8 +20,8 @@ namespace zorv {
 namespace {
 
 using Id = CSetStdDlg::Id;
-using fees::at;
-using fees::dlu;
+using layout::at;
+using layout::dlu;
 
 constexpr FieldSpec Table[] = {
     {.id = Id::WaterPrice,

@@ -1,11 +1,11 @@
 #include "forms/fees/CShuiDlg.h"
 
 #include "data/Amount.h"
-#include "data/Recordset.h"
 #include "register/Billing.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListQuery.h"
 #include "ui/ResultList.h"
 
 #include <QGroupBox>
@@ -65,30 +65,45 @@ constexpr ListColumn ExcessColumns[] = {
     {u"超额电费"},        {u"费用合计"},
 };
 
-QStringList columnNames(std::span<const ListColumn> columns) {
-    QStringList names;
-    for (const ListColumn& column : columns)
-        names.append(QString::fromUtf16(column.column));
-    return names;
-}
+// What a room list looks up: the building and room fields, the table, and the messages
+// (the same box for both missing fields).
+struct RoomLookup {
+    const char16_t* buildingId;
+    const char16_t* roomId;
+    const char16_t* table;
+    const char16_t* noBuilding;
+    const char16_t* noRoom;
+    Box box;
+    const char16_t* notFound;
+};
 
-// The rows of a room's bills or excess records, as the list shows them.
-QList<QStringList> listed(Connection& db, const QString& table, std::span<const ListColumn> columns,
-                          const QString& building, const QString& room, const QString& none) {
-    Recordset rows(db, Query::table(table).where(u"栋号"_s, building).where(u"房间号码"_s, room));
-    if (rows.isEmpty())
-        throw Refusal{none};
-    QList<int> at;
-    for (const QString& name : columnNames(columns))
-        at.append(rows.indexOf(name));
-    QList<QStringList> result;
-    for (; !rows.eof(); rows.moveNext()) {
-        QStringList cells;
-        for (int index : at)
-            cells.append(Amount::text(rows.value(index)));
-        result.append(cells);
-    }
-    return result;
+constexpr RoomLookup BillsLookup{Id::BillsBuilding,
+                                 Id::BillsRoom,
+                                 u"FeeList",
+                                 u"请您输入费用列表的栋号！",
+                                 u"请您输入费用列表的房间号码！",
+                                 Box::Warn,
+                                 u"您输入的房间号码还没有水电费结算记录，请重新输入！"};
+// The room is required too, although its label has no asterisk.
+constexpr RoomLookup ExcessLookup{Id::ExcessBuilding,
+                                  Id::ExcessRoom,
+                                  u"ExcessList",
+                                  u"请您输入要查询信息的栋号！",
+                                  u"请您输入要查询信息的房间号码！",
+                                  Box::Refuse,
+                                  u"您输入的房间号码还没有超额费用记录，请重新输入！"};
+
+// Lists a room's bills or excess records, amounts as the list shows them.
+void listRoom(Form& form, ResultList& list, const FieldSet& lookups, const RoomLookup& lookup) {
+    list.deleteAllItems();
+    const QString building = lookups.text(lookup.buildingId);
+    const QString room = lookups.text(lookup.roomId);
+    if (!passChecks({{building.isEmpty(), QString::fromUtf16(lookup.noBuilding), lookup.box},
+                     {room.isEmpty(), QString::fromUtf16(lookup.noRoom), lookup.box}}))
+        return;
+    fillList(form, list,
+             Query::table(QString::fromUtf16(lookup.table)).where(u"栋号"_s, building).where(u"房间号码"_s, room),
+             Refusal{QString::fromUtf16(lookup.notFound)}, Amount::text);
 }
 
 QHBoxLayout* line(FieldGrid* fields, QPushButton* button) {
@@ -152,38 +167,11 @@ void CShuiDlg::onBill() {
 }
 
 void CShuiDlg::onListBills() {
-    m_bills->deleteAllItems();
-    const QString building = m_lookups.text(Id::BillsBuilding);
-    const QString room = m_lookups.text(Id::BillsRoom);
-    if (!passChecks({{building.isEmpty(), u"请您输入费用列表的栋号！"_s, Box::Warn},
-                     {room.isEmpty(), u"请您输入费用列表的房间号码！"_s, Box::Warn}}))
-        return;
-    QList<QStringList> rows;
-    if (runQuery([&] {
-            rows = listed(db(), u"FeeList"_s, BillColumns, building, room,
-                          u"您输入的房间号码还没有水电费结算记录，请重新输入！"_s);
-        }) != Outcome::Done)
-        return;
-    for (const QStringList& cells : rows)
-        m_bills->appendRow(cells);
+    listRoom(*this, *m_bills, m_lookups, BillsLookup);
 }
 
 void CShuiDlg::onListExcess() {
-    m_excess->deleteAllItems();
-    const QString building = m_lookups.text(Id::ExcessBuilding);
-    const QString room = m_lookups.text(Id::ExcessRoom);
-    // The room is required too, although its label has no asterisk.
-    if (!passChecks({{building.isEmpty(), u"请您输入要查询信息的栋号！"_s},
-                     {room.isEmpty(), u"请您输入要查询信息的房间号码！"_s}}))
-        return;
-    QList<QStringList> rows;
-    if (runQuery([&] {
-            rows = listed(db(), u"ExcessList"_s, ExcessColumns, building, room,
-                          u"您输入的房间号码还没有超额费用记录，请重新输入！"_s);
-        }) != Outcome::Done)
-        return;
-    for (const QStringList& cells : rows)
-        m_excess->appendRow(cells);
+    listRoom(*this, *m_excess, m_lookups, ExcessLookup);
 }
 
 } // namespace zorv

@@ -2,7 +2,6 @@
 
 #include "data/FilledConditions.h"
 #include "data/Recordset.h"
-#include "forms/queries/Queries.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
 #include "ui/ResultList.h"
@@ -88,7 +87,7 @@ void CCountPerson::onCountResidents() {
     if (outcome != Outcome::Done)
         return;
     m_residents->appendRow(*typed);
-    m_residentFields.show(queries::emptied(*typed));
+    m_residentFields.clear(*typed);
 }
 
 void CCountPerson::onCountBeds() {
@@ -109,7 +108,7 @@ void CCountPerson::onCountBeds() {
     if (outcome != Outcome::Done)
         return;
     m_beds->appendRow(*typed);
-    m_bedFields.show(queries::emptied(*typed));
+    m_bedFields.clear(*typed);
 }
 
 } // namespace zorv

@@ -1,10 +1,10 @@
 #include "forms/queries/CFindRoomDlg.h"
 
 #include "data/FilledConditions.h"
-#include "forms/queries/Queries.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListQuery.h"
 #include "ui/ResultList.h"
 
 #include <QGridLayout>
@@ -117,7 +117,7 @@ void CFindRoomDlg::onFindFree() {
     whereFilled(query, *typed, {u"房间号码"});
     // A room has free beds while its capacity differs from its residents.
     query.whereExpr(u"可住人数<>入住人数"_s);
-    queries::fill(*this, *m_rooms, query, u"您输入的房间号码不存在或者都已经住满！"_s);
+    fillList(*this, *m_rooms, query, u"您输入的房间号码不存在或者都已经住满！"_s);
 }
 
 void CFindRoomDlg::onFindFull() {
@@ -126,9 +126,8 @@ void CFindRoomDlg::onFindFull() {
     if (!typed)
         return;
     const QString building = typed->text(u"栋号"_s);
-    queries::fill(*this, *m_rooms,
-                  Query::table(u"NumRoom"_s).where(u"栋号"_s, building).whereExpr(u"可住人数=入住人数"_s),
-                  u"您要查询的%1栋宿舍目前还没有住满的房间！"_s.arg(building));
+    fillList(*this, *m_rooms, Query::table(u"NumRoom"_s).where(u"栋号"_s, building).whereExpr(u"可住人数=入住人数"_s),
+             u"您要查询的%1栋宿舍目前还没有住满的房间！"_s.arg(building));
 }
 
 void CFindRoomDlg::onFindResidents() {
@@ -138,9 +137,8 @@ void CFindRoomDlg::onFindResidents() {
         return;
     const QString building = typed->text(u"栋号"_s);
     const QString room = typed->text(u"房间号码"_s);
-    queries::fill(*this, *m_residents,
-                  Query::table(u"StudentInfo"_s).where(u"栋号"_s, building).where(u"房间号码"_s, room),
-                  u"您要查询的%1栋%2房间目前还没有人入住或者此房间不存在！"_s.arg(building, room));
+    fillList(*this, *m_residents, Query::table(u"StudentInfo"_s).where(u"栋号"_s, building).where(u"房间号码"_s, room),
+             u"您要查询的%1栋%2房间目前还没有人入住或者此房间不存在！"_s.arg(building, room));
 }
 
 void CFindRoomDlg::onFindStudent() {
@@ -148,11 +146,11 @@ void CFindRoomDlg::onFindStudent() {
     const std::optional<Row> typed = m_student.read();
     if (!typed)
         return;
-    const bool neither = typed->text(u"学号"_s).isEmpty() && typed->text(u"姓名"_s).isEmpty();
+    const bool neither = !anyFilled(*typed, {u"学号", u"姓名"});
     if (!passChecks({{neither, u"不能两个条件都为空，至少要输入一项条件！"_s, Box::Warn}}))
         return;
     Query query = Query::table(u"StudentInfo"_s);
-    queries::fill(*this, *m_residents, whereFilled(query, *typed), u"您要查询的学生还没有入住！"_s);
+    fillList(*this, *m_residents, whereFilled(query, *typed), u"您要查询的学生还没有入住！"_s);
 }
 
 } // namespace zorv

@@ -1,10 +1,10 @@
 #include "forms/queries/CSelectFangDlg.h"
 
 #include "data/FilledConditions.h"
-#include "forms/queries/Queries.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListQuery.h"
 #include "ui/ResultList.h"
 
 #include <QGroupBox>
@@ -122,8 +122,8 @@ void CSelectFangDlg::onQuery() {
     const std::optional<Row> typed = m_fields.read();
     if (!typed || !passChecks({{typed->text(u"栋号"_s).isEmpty(), u"请输入你要查询的房间的栋号！"_s, Box::Warn}}))
         return;
-    if (queries::fill(*this, *m_rooms, roomQuery(*typed),
-                      u"没有您要查询的房间记录，请检查您输入的查询条件是否正确！"_s) != Outcome::Done)
+    if (fillList(*this, *m_rooms, roomQuery(*typed), u"没有您要查询的房间记录，请检查您输入的查询条件是否正确！"_s) !=
+        Outcome::Done)
         return;
     // The three counts stay as typed and keep acting on the next query.
     const QString empty;

@@ -1,10 +1,10 @@
 #include "forms/queries/CSelectPersonDlg.h"
 
 #include "data/FilledConditions.h"
-#include "forms/queries/Queries.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListQuery.h"
 #include "ui/ResultList.h"
 
 #include <QGroupBox>
@@ -68,15 +68,14 @@ void CSelectPersonDlg::onQuery() {
     if (!typed)
         return;
     // Any one of the three suffices, though the message names the building only.
-    const bool noKey =
-        typed->text(u"学号"_s).isEmpty() && typed->text(u"姓名"_s).isEmpty() && typed->text(u"栋号"_s).isEmpty();
+    const bool noKey = !anyFilled(*typed, {u"学号", u"姓名", u"栋号"});
     if (!passChecks({{noKey, u"请您输入要查询的学生的栋号！"_s, Box::Warn}}))
         return;
     Query query = Query::table(u"StudentInfo"_s);
     whereFilled(query, *typed);
-    if (queries::fill(*this, *m_residents, query, u"没有你要查询的学生记录，请检查你输入的条件是否正确！"_s) ==
+    if (fillList(*this, *m_residents, query, u"没有你要查询的学生记录，请检查你输入的条件是否正确！"_s) ==
         Outcome::Done)
-        m_fields.show(queries::emptied(*typed));
+        m_fields.clear(*typed);
 }
 
 } // namespace zorv

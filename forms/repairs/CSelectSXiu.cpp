@@ -31,8 +31,11 @@ constexpr ListColumn Columns[] = {
 constexpr const char16_t* Conditions[] = {u"姓名", u"年度", u"是否赔偿"};
 constexpr const char16_t* SaveRequired[] = {u"学号", u"姓名", u"维修物品", u"年度", u"是否赔偿"};
 
-constexpr RecordEditorTexts Texts{
-    .pickToModify = u"请您选中要修改的房间，然后再操作！",
+const RepairRecordsDescription Description{
+    .groupCaption = u"私有财产维修记录查询",
+    .fields = Table,
+    .columns = Columns,
+    .kind = repairs::Private,
     .pickToDelete = u"请您选中要删除的记录，然后再操作！",
     .askModify =
         [](const Row& listed) {
@@ -40,17 +43,6 @@ constexpr RecordEditorTexts Texts{
                                                                            listed.text(u"姓名"_s));
         },
     .askDelete = [](const Row&) { return u"您确定要删除此条维修记录吗？"_s; },
-    .loaded = u"切近，修改后一定要保存修改，否则信息会丢失！！！",
-    .duplicate = u"您保存的修改记录重复，请正确修改！",
-};
-
-const RepairRecordsDescription Description{
-    .groupCaption = u"私有财产维修记录查询",
-    .fields = Table,
-    .columns = Columns,
-    .columnWidth = 85,
-    .kind = repairs::Private,
-    .texts = Texts,
     .queryRequired = u"学号",
     .queryRequiredMessage = u"请您输入您要查询的记录的学号！",
     .queryConditions = Conditions,

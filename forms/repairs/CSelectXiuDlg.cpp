@@ -37,22 +37,14 @@ QString askAbout(const char16_t* verb, const Row& listed) {
                                                            listed.text(u"房间号码"_s));
 }
 
-constexpr RecordEditorTexts Texts{
-    .pickToModify = u"请您选中要修改的房间，然后再操作！",
-    .pickToDelete = u"请您选中要修改的房间，然后再操作！",
-    .askModify = [](const Row& listed) { return askAbout(u"修改", listed); },
-    .askDelete = [](const Row& listed) { return askAbout(u"删除", listed); },
-    .loaded = u"切近，修改后一定要保存修改，否则信息会丢失！！！",
-    .duplicate = u"您保存的修改记录重复，请正确修改！",
-};
-
 const RepairRecordsDescription Description{
     .groupCaption = u"公有财产维修记录查询",
     .fields = Table,
     .columns = Columns,
-    .columnWidth = 85,
     .kind = repairs::Public,
-    .texts = Texts,
+    .pickToDelete = u"请您选中要修改的房间，然后再操作！",
+    .askModify = [](const Row& listed) { return askAbout(u"修改", listed); },
+    .askDelete = [](const Row& listed) { return askAbout(u"删除", listed); },
     .queryRequired = u"栋号",
     .queryRequiredMessage = u"请您输入您要查询的记录的栋号！",
     .queryConditions = Conditions,

@@ -1,9 +1,10 @@
 #include "forms/repairs/RepairRecords.h"
 
-#include "data/Recordset.h"
+#include "data/FilledConditions.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListQuery.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,19 +24,32 @@ QString str(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
+constexpr int ColumnWidth = 85;
+
+RecordEditorTexts editorTexts(const RepairRecordsDescription& description) {
+    return {
+        .pickToModify = u"请您选中要修改的房间，然后再操作！",
+        .pickToDelete = description.pickToDelete,
+        .askModify = description.askModify,
+        .askDelete = description.askDelete,
+        .loaded = u"切近，修改后一定要保存修改，否则信息会丢失！！！",
+        .duplicate = u"您保存的修改记录重复，请正确修改！",
+    };
+}
+
 } // namespace
 
 RepairRecords::RepairRecords(Connection& db, const RepairRecordsDescription& description, QWidget* parent)
-    : Form(db, parent), m_description(description), m_fields(this, description.fields),
-      m_list(new ResultList(this, description.ids.list)) {
-    m_list->setColumns(description.columns, description.columnWidth);
+    : Form(db, parent), m_description(description), m_texts(editorTexts(description)),
+      m_fields(this, description.fields), m_list(new ResultList(this, description.ids.list)) {
+    m_list->setColumns(description.columns, ColumnWidth);
 
     QPushButton* query = Fields::button(this, description.ids.query, u"维修记录查询"_s);
     QPushButton* save = Fields::button(this, description.ids.save, u"保存修改"_s);
     QPushButton* modify = Fields::button(this, description.ids.modify, u"记录修改"_s);
     QPushButton* remove = Fields::button(this, description.ids.remove, u"记录删除"_s);
     QPushButton* close = Fields::button(this, CloseId, u"退出程序"_s);
-    m_editor = new RecordEditor(*this, description.kind, description.texts, m_fields, *m_list, *modify, *remove);
+    m_editor = new RecordEditor(*this, description.kind, m_texts, m_fields, *m_list, *modify, *remove);
     connect(query, &QPushButton::clicked, this, &RepairRecords::onQuery);
     connect(save, &QPushButton::clicked, this, &RepairRecords::onSave);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
@@ -68,14 +82,8 @@ void RepairRecords::onQuery() {
     if (!passChecks({{fields->text(required).isEmpty(), str(m_description.queryRequiredMessage)}}))
         return;
     Query query = Query::table(str(m_description.kind.table)).where(required, fields->value(required));
-    for (const char16_t* column : m_description.queryConditions)
-        query.whereFilled(str(column), fields->text(str(column)));
-    runQuery([&] {
-        Recordset repairs(db(), query);
-        if (repairs.isEmpty())
-            throw Refusal{u"没有您要查询的维修记录，请确认您输入的条件是否正确！"_s};
-        m_list->appendRows(repairs);
-    });
+    fillList(*this, *m_list, whereFilled(query, *fields, m_description.queryConditions),
+             u"没有您要查询的维修记录，请确认您输入的条件是否正确！"_s);
 }
 
 void RepairRecords::onSave() {

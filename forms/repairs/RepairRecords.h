@@ -10,14 +10,15 @@
 namespace zorv {
 
 // What sets one repair-records form apart from the other: fields, list, record kind,
-// the query's conditions, the fields a save needs, texts and button ids.
+// the query's conditions, the fields a save needs, the editor's own texts and button ids.
 struct RepairRecordsDescription {
     const char16_t* groupCaption;
     FieldTable fields;
     std::span<const ListColumn> columns;
-    int columnWidth;
     const RecordKind& kind;
-    const RecordEditorTexts& texts;
+    const char16_t* pickToDelete;
+    QString (*askModify)(const Row& listed);
+    QString (*askDelete)(const Row& listed);
     const char16_t* queryRequired; // the column a query needs, and its message
     const char16_t* queryRequiredMessage;
     std::span<const char16_t* const> queryConditions; // further columns matched when filled
@@ -47,6 +48,7 @@ private:
     void onSave();
 
     const RepairRecordsDescription& m_description;
+    const RecordEditorTexts m_texts;
     FieldSet m_fields;
     ResultList* m_list;
     RecordEditor* m_editor;

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "register/BatchCheckIn.h"
+#include "ui/FailureText.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
 #include "ui/ListExport.h"
@@ -161,7 +162,7 @@ void CPiliangRuzhuDlg::onPreview() {
             });
         showResults(rows, refusals, QString::fromUtf16(Accepted));
     } catch (const DbError& error) {
-        warn(u"数据库操作失败!\r\n错误信息:%1"_s.arg(error.message()));
+        warn(failureText(error));
     }
 }
 

@@ -1,9 +1,10 @@
 #include "forms/residence/CQianDelDlg.h"
 
+#include "data/FilledConditions.h"
 #include "register/BatchDelete.h"
-#include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/MessageBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,11 +53,10 @@ void CQianDelDlg::onDelete() {
     const std::optional<Row> match = m_fields.read();
     if (!match)
         return;
-    const QString studentNo = match->text(u"学号"_s);
-    const QString name = match->text(u"姓名"_s);
-    const QString year = match->text(u"年度"_s);
-    if (!passChecks({{studentNo.isEmpty() && name.isEmpty() && year.isEmpty(), u"请您输入要删除的学生的年度！"_s}}))
+    if (!anyFilled(*match, {u"学号", u"姓名", u"年度"})) {
+        refuse(u"请您输入要删除的学生的年度！"_s);
         return;
+    }
     const Outcome outcome = runAction([&] { checkout::deleteCheckedOut(db(), *match); });
     if (outcome == Outcome::Done)
         warn(u"已经成功删除！"_s);

@@ -1,9 +1,10 @@
 #include "forms/residence/CQianRenDlg.h"
 
-#include "data/Recordset.h"
+#include "data/FilledConditions.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
 #include "ui/ListActions.h"
+#include "ui/ListQuery.h"
 #include "ui/ResultList.h"
 
 #include <QGroupBox>
@@ -86,14 +87,8 @@ void CQianRenDlg::onQuery() {
     if (!m_fields.check(*wanted))
         return;
     Query query = Query::table(u"StudentQian"_s);
-    for (const auto& [column, value] : *wanted)
-        query.whereFilled(column, value.toText());
-    const Outcome outcome = runQuery([&] {
-        Recordset found(db(), query);
-        if (found.isEmpty())
-            throw Refusal{u"没有你要查询的迁出人员记录，请检查你输入的条件是否正确！"_s};
-        m_records->appendRows(found);
-    });
+    const Outcome outcome = fillList(*this, *m_records, whereFilled(query, *wanted),
+                                     u"没有你要查询的迁出人员记录，请检查你输入的条件是否正确！"_s);
     if (outcome == Outcome::Done)
         m_fields.clear();
 }

@@ -1,9 +1,10 @@
 #include "forms/residence/CTiaoFangDlg.h"
 
-#include "data/Recordset.h"
+#include "data/FilledConditions.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListQuery.h"
 #include "ui/ResultList.h"
 
 #include <QGroupBox>
@@ -23,6 +24,9 @@ constexpr FieldSpec Table[] = {
     {.id = Id::Name, .label = u"姓    名：", .column = u"姓名"},
     {.id = Id::FormerBuilding, .label = u"原栋号：", .column = u"原栋号"},
 };
+
+// The query's conditions, one of them needed.
+constexpr const char16_t* Conditions[] = {u"学号", u"姓名", u"原栋号"};
 
 constexpr ListColumn Columns[] = {
     {u"学号", nullptr, 99}, {u"姓名"},   {u"性别"},     {u"年制"},     {u"年度"},   {u"班级"},     {u"所属学院"},
@@ -52,20 +56,11 @@ void CTiaoFangDlg::onQuery() {
     if (!who)
         return;
     m_moves->deleteAllItems();
-    const QString studentNo = who->text(u"学号"_s);
-    const QString name = who->text(u"姓名"_s);
-    const QString building = who->text(u"原栋号"_s);
-    if (!passChecks({{studentNo.isEmpty() && name.isEmpty() && building.isEmpty(), u"请输入查询条件！"_s}}))
+    if (!passChecks({{!anyFilled(*who, Conditions), u"请输入查询条件！"_s}}))
         return;
-    const Outcome outcome = runQuery([&] {
-        Recordset moves(db(), Query::table(u"ExchangeRoom"_s)
-                                  .whereFilled(u"学号"_s, studentNo)
-                                  .whereFilled(u"姓名"_s, name)
-                                  .whereFilled(u"原栋号"_s, building));
-        if (moves.isEmpty())
-            throw Refusal{u"没有您要查询调换房间的记录，请检查您输入的查询条件是否正确！"_s};
-        m_moves->appendRows(moves);
-    });
+    Query query = Query::table(u"ExchangeRoom"_s);
+    const Outcome outcome = fillList(*this, *m_moves, whereFilled(query, *who, Conditions),
+                                     u"没有您要查询调换房间的记录，请检查您输入的查询条件是否正确！"_s);
     if (outcome == Outcome::Done)
         m_fields.clear();
 }

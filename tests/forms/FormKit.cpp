@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +31,11 @@ void setText(QWidget& form, QStringView id, const QString& text) {
 }
 
 void setTexts(QWidget& form, std::initializer_list<std::pair<const char16_t*, QString>> texts) {
+    for (const auto& [id, value] : texts)
+        setText(form, id, value);
+}
+
+void setTexts(QWidget& form, const Texts& texts) {
     for (const auto& [id, value] : texts)
         setText(form, id, value);
 }
@@ -86,6 +92,29 @@ QStringList listRow(QWidget& form, QStringView listId, int row) {
     return cells;
 }
 
+QStringList listedPairs(QWidget& form, QStringView listId, const QString& first, const QString& second) {
+    QStringList listed;
+    for (int row = 0; row < rowCount(form, listId); ++row)
+        listed.append(listCell(form, listId, row, first) + u' ' + listCell(form, listId, row, second));
+    return listed;
+}
+
+QStringList headers(QWidget& form, QStringView listId) {
+    const auto* list = control<zorv::ResultList>(form, listId);
+    QStringList texts;
+    for (int column = 0; column < list->columnCount(); ++column)
+        texts.append(list->model()->headerData(column, Qt::Horizontal).toString());
+    return texts;
+}
+
+QList<int> widths(QWidget& form, QStringView listId) {
+    const auto* list = control<zorv::ResultList>(form, listId);
+    QList<int> result;
+    for (int column = 0; column < list->columnCount(); ++column)
+        result.append(list->columnWidth(column));
+    return result;
+}
+
 QString listCell(QWidget& form, QStringView listId, int row, const QString& column) {
     const auto* list = control<zorv::ResultList>(form, listId);
     const zorv::Row cells = list->row(row);
@@ -101,6 +130,38 @@ QString injectedFailureText() {
 std::unique_ptr<zorv::Connection> FormSuiteBase::closeAndReconnect() {
     m_fixture->closeForm();
     return database().connectAgain();
+}
+
+QList<FailureCase> editorFailureCases(const std::function<void()>& change, const std::function<void()>& remove) {
+    return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
+}
+
+void addQueryCaseColumns() {
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("message");
+}
+
+void checkQueryCase(QWidget& form, QStringView button, QStringView listId, const QString& first,
+                    const QString& second) {
+    QFETCH(Texts, texts);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, message);
+
+    setTexts(form, texts);
+    MessageBoxAnswerer answerer;
+    click(form, button);
+    QCOMPARE(answerer.texts(), boxes(message));
+    QCOMPARE(listedPairs(form, listId, first, second), rows);
+}
+
+void checkWarnedUnchanged(QWidget& form, zorv::Connection& db, MessageBoxAnswerer& answerer, QStringView button,
+                          const QString& message) {
+    const QStringList before = snapshot(db);
+    click(form, button);
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
+    QCOMPARE(snapshot(db), before);
 }
 
 void FormSuite::failureLeavesTablesAsBefore_data() {

@@ -34,6 +34,9 @@ inline QString id(const char16_t* controlId) {
 // Sets the text of an edit or of an editable drop-down box, as typed.
 void setText(QWidget& form, QStringView id, const QString& text);
 void setTexts(QWidget& form, std::initializer_list<std::pair<const char16_t*, QString>> texts);
+// Control ids with texts, as the case tables of the suites give them.
+using Texts = QList<std::pair<QString, QString>>;
+void setTexts(QWidget& form, const Texts& texts);
 QString text(QWidget& form, QStringView id);
 void setDate(QWidget& form, QStringView id, const QDate& date);
 // Clicks a button with the mouse; a disabled button ignores it.
@@ -49,6 +52,15 @@ int rowCount(QWidget& form, QStringView listId);
 QStringList listRow(QWidget& form, QStringView listId, int row);
 // The cell of a list row under the list's column name.
 QString listCell(QWidget& form, QStringView listId, int row, const QString& column);
+// Two cells of every row, in list order, as "first second".
+QStringList listedPairs(QWidget& form, QStringView listId, const QString& first, const QString& second);
+// The header texts of a list and the width of each column.
+QStringList headers(QWidget& form, QStringView listId);
+QList<int> widths(QWidget& form, QStringView listId);
+// The boxes a case expects: its message, or none when the message is empty.
+inline QStringList boxes(const QString& message) {
+    return message.isEmpty() ? QStringList() : QStringList{message};
+}
 
 // What the action boundary shows when a write fails through FailingConnection.
 QString injectedFailureText();
@@ -92,6 +104,34 @@ struct FailureCase {
     int write;                 // 1 = the action's first write
     std::function<void()> act; // runs the action, e.g. fills fields and clicks
 };
+
+// The failure cases of a record-editing form: a change writes the new record and then
+// deletes the old one, a delete writes once.
+QList<FailureCase> editorFailureCases(const std::function<void()>& change, const std::function<void()>& remove);
+
+// The delete of a record-editing form: one field typed, the query clicked, the first row
+// deleted; a failed delete keeps the row listed. Id names the form's Query, Delete and List.
+// The suite's form pointer is read when the case runs (failure cases are listed before).
+template <class Id, class F>
+std::function<void()> findAndDelete(F* const& form, const char16_t* field, const QString& text) {
+    return [&form, field, text] {
+        setText(*form, field, text);
+        click(*form, Id::Query);
+        click(*form, Id::Delete);
+        QCOMPARE(rowCount(*form, Id::List), 1);
+    };
+}
+
+// ---- case tables ----------------------------------------------------------------
+// The columns of a query case: the texts typed, the rows listed (two cells each, as
+// listedPairs() gives them) and the message of the one box shown, none when empty.
+void addQueryCaseColumns();
+// Types the current case's texts, clicks the button, and compares the boxes and the rows.
+void checkQueryCase(QWidget& form, QStringView button, QStringView listId, const QString& first, const QString& second);
+// Clicks the button and checks that it shows the one message in a warning box and stores
+// nothing (the answerer cleared before).
+void checkWarnedUnchanged(QWidget& form, zorv::Connection& db, MessageBoxAnswerer& answerer, QStringView button,
+                          const QString& message);
 
 // A suite whose every test gets a fresh database and the form on it.
 class FormSuiteBase : public QObject {

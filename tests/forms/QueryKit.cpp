@@ -3,7 +3,6 @@
 #include "ui/ResultList.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -37,22 +36,6 @@ QStringList listColumn(QWidget& form, QStringView listId, const QString& column)
         cells.append(l.row(row).text(column));
     cells.sort();
     return cells;
-}
-
-QStringList headers(QWidget& form, QStringView listId) {
-    const zorv::ResultList& l = list(form, listId);
-    QStringList texts;
-    for (int column = 0; column < l.columnCount(); ++column)
-        texts.append(l.model()->headerData(column, Qt::Horizontal).toString());
-    return texts;
-}
-
-QList<int> widths(QWidget& form, QStringView listId) {
-    const zorv::ResultList& l = list(form, listId);
-    QList<int> result;
-    for (int column = 0; column < l.columnCount(); ++column)
-        result.append(l.columnWidth(column));
-    return result;
 }
 
 void type(QWidget& form, QStringView editId, const QString& text) {

@@ -22,9 +22,6 @@ void addResident(zorv::Connection& db, const Resident& resident);
 
 // One column of every row of a list, sorted: the rows a query listed, in any order.
 QStringList listColumn(QWidget& form, QStringView listId, const QString& column);
-// The header texts of a list and the width of each column.
-QStringList headers(QWidget& form, QStringView listId);
-QList<int> widths(QWidget& form, QStringView listId);
 // Types the text key by key into an edit, as a user would (limits apply).
 void type(QWidget& form, QStringView editId, const QString& text);
 

@@ -10,7 +10,6 @@ namespace {
 const QString Residents = QString::fromUtf16(Id::Residents);
 const QString Beds = QString::fromUtf16(Id::Beds);
 const QString BadCondition = u"您输入的统计条件不正确！"_s;
-using Texts = QList<std::pair<QString, QString>>;
 
 } // namespace
 

@@ -9,7 +9,6 @@ namespace {
 
 const QString Rooms = QString::fromUtf16(Id::Rooms);
 const QString Residents = QString::fromUtf16(Id::Residents);
-using Texts = QList<std::pair<QString, QString>>;
 
 } // namespace
 
@@ -116,13 +115,12 @@ void TestFindRoom::actions() {
     click(*m_form, Id::FindStudent);
     setTexts(*m_form, {{Id::FreeBuilding, {}}, {Id::StudentNo, {}}});
 
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     MessageBoxAnswerer answerer;
     click(*m_form, button);
     const QString list = roomList ? Rooms : Residents;
     QCOMPARE(listColumn(*m_form, list, roomList ? u"房间号码"_s : u"学号"_s), listed);
-    QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(answerer.texts(), boxes(message));
     if (!message.isEmpty())
         QCOMPARE(answerer.records().first().icon, icon);
     for (const auto& [id, value] : texts)

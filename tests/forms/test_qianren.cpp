@@ -65,7 +65,6 @@ QStringList TestQianRen::listedNames() {
 // Each query runs after one that listed building 1, so a refused or empty query shows
 // an emptied list.
 void TestQianRen::queries_data() {
-    using Texts = QList<std::pair<QString, QString>>;
     QTest::addColumn<Texts>("texts");
     QTest::addColumn<QString>("message"); // empty: listed
     QTest::addColumn<QStringList>("names");
@@ -91,7 +90,6 @@ void TestQianRen::queries_data() {
 }
 
 void TestQianRen::queries() {
-    using Texts = QList<std::pair<QString, QString>>;
     QFETCH(Texts, texts);
     QFETCH(QString, message);
     QFETCH(QStringList, names);
@@ -117,16 +115,9 @@ void TestQianRen::listsWhatCheckOutWrote() {
     setTexts(*m_form, {{Id::Building, u"1"_s}, {Id::Name, u"李四"_s}});
     click(*m_form, Id::Query);
     QCOMPARE(rowCount(*m_form, List), 1);
-    const QStringList headers = [this] {
-        const auto* list = m_form->findChild<QTableView*>(List);
-        QStringList texts;
-        for (int column = 0; column < list->model()->columnCount(); ++column)
-            texts.append(list->model()->headerData(column, Qt::Horizontal).toString());
-        return texts;
-    }();
-    QCOMPARE(headers, QStringList({u"学号"_s, u"姓名"_s, u"性别"_s, u"年制"_s, u"年度"_s, u"班级"_s, u"所属学院"_s,
-                                   u"联系电话"_s, u"入住日期"_s, u"栋号"_s, u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s,
-                                   u"迁出原因"_s, u"迁出日期"_s}));
+    QCOMPARE(headers(*m_form, List), QStringList({u"学号"_s, u"姓名"_s, u"性别"_s, u"年制"_s, u"年度"_s, u"班级"_s,
+                                                  u"所属学院"_s, u"联系电话"_s, u"入住日期"_s, u"栋号"_s, u"房间号码"_s,
+                                                  u"床位号码"_s, u"住宿费用"_s, u"迁出原因"_s, u"迁出日期"_s}));
     QCOMPARE(listRow(*m_form, List, 0),
              QStringList({u"2004002"_s, u"李四"_s, u"女"_s, u"4"_s, u"2004"_s, u"计0401"_s, u"外语学院"_s, u"5186688"_s,
                           u"2004-09-01"_s, u"1"_s, u"109"_s, u"2"_s, u"880.5"_s, u"毕业"_s, u"2006-07-01"_s}));

@@ -9,7 +9,6 @@ namespace {
 
 const QString List = QString::fromUtf16(Id::List);
 const QString NotFound = u"没有您要查询的房间记录，请检查您输入的查询条件是否正确！"_s;
-using Texts = QList<std::pair<QString, QString>>;
 
 } // namespace
 
@@ -93,8 +92,7 @@ void TestSelectFang::conditions() {
     QFETCH(QStringList, rooms);
 
     setText(*m_form, Id::Building, u"1"_s);
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Query);
     QCOMPARE(listColumn(*m_form, List, u"房间号码"_s), rooms);
@@ -147,8 +145,7 @@ void TestSelectFang::refusals() {
     click(*m_form, Id::Query);
     QCOMPARE(rowCount(*m_form, List), 3);
     setText(*m_form, Id::Building, u"1"_s);
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Query);
     QCOMPARE(answerer.texts(), QStringList{message});

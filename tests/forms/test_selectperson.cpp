@@ -10,7 +10,6 @@ namespace {
 const QString List = QString::fromUtf16(Id::List);
 const QString NotFound = u"没有你要查询的学生记录，请检查你输入的条件是否正确！"_s;
 const QString NoKey = u"请您输入要查询的学生的栋号！"_s;
-using Texts = QList<std::pair<QString, QString>>;
 
 const QList<const char16_t*> AllFields = {Id::StudentNo, Id::Name,     Id::College, Id::Year,
                                           Id::Class,     Id::Building, Id::Room,    Id::Bed};
@@ -50,8 +49,7 @@ void TestSelectPerson::init() {
 }
 
 void TestSelectPerson::fill(const Texts& texts) {
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
 }
 
 void TestSelectPerson::listLayout() {

@@ -17,8 +17,6 @@ const QString List = id(Id::List);
 const QString Loaded = u"切近，修改后一定要保存修改，否则信息会丢失！！！"_s;
 const QString Duplicate = u"您保存的修改记录重复，请正确修改！"_s;
 
-using Texts = QList<std::pair<QString, QString>>;
-
 zorv::Row key(const QString& studentNo, const QString& name, const QString& date) {
     return {{u"学号"_s, studentNo}, {u"姓名"_s, name}, {u"维修日期"_s, date}};
 }
@@ -71,22 +69,13 @@ void TestSelectSXiu::load(const QString& studentNo, const QString& name) {
 }
 
 void TestSelectSXiu::listColumns() {
-    const auto* list = m_form->findChild<zorv::ResultList*>(List);
-    QStringList headers;
-    QList<int> widths;
-    for (int c = 0; c < list->columnCount(); ++c) {
-        headers.append(list->model()->headerData(c, Qt::Horizontal).toString());
-        widths.append(list->columnWidth(c));
-    }
-    QCOMPARE(headers, QStringList({u"   学号"_s, u"姓名"_s, u"维修日期"_s, u"维修物品"_s, u"年度"_s, u"折算金额"_s,
-                                   u"是否赔偿"_s}));
-    QCOMPARE(widths, QList<int>({85, 85, 85, 160, 85, 85, 85}));
+    QCOMPARE(headers(*m_form, List), QStringList({u"   学号"_s, u"姓名"_s, u"维修日期"_s, u"维修物品"_s, u"年度"_s,
+                                                  u"折算金额"_s, u"是否赔偿"_s}));
+    QCOMPARE(widths(*m_form, List), QList<int>({85, 85, 85, 160, 85, 85, 85}));
 }
 
 void TestSelectSXiu::query_data() {
-    QTest::addColumn<Texts>("texts");
-    QTest::addColumn<QStringList>("rows"); // name and date of each row listed
-    QTest::addColumn<QString>("message");
+    addQueryCaseColumns(); // rows: name and date of each row listed
 
     QTest::newRow("student number empty")
         << Texts{{id(Id::Name), u"张三"_s}} << QStringList() << u"请您输入您要查询的记录的学号！"_s;
@@ -105,20 +94,7 @@ void TestSelectSXiu::query_data() {
 }
 
 void TestSelectSXiu::query() {
-    QFETCH(Texts, texts);
-    QFETCH(QStringList, rows);
-    QFETCH(QString, message);
-
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
-    MessageBoxAnswerer answerer;
-    click(*m_form, Id::Query);
-
-    QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QStringList listed;
-    for (int r = 0; r < rowCount(*m_form, List); ++r)
-        listed.append(listCell(*m_form, List, r, u"姓名"_s) + u' ' + listCell(*m_form, List, r, u"维修日期"_s));
-    QCOMPARE(listed, rows);
+    checkQueryCase(*m_form, Id::Query, List, u"姓名"_s, u"维修日期"_s);
 }
 
 // After loading 2004001 张三 of 2005-07-04, some fields change and the record is saved.
@@ -142,8 +118,7 @@ void TestSelectSXiu::change() {
     load(u"2004001"_s, u"张三"_s);
     QCOMPARE(answerer.texts(), QStringList({u"您确定要修改学号为2004001的张三同学的维修记录信息吗？"_s, Loaded}));
     answerer.clear();
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     m_form->findChild<QDateEdit*>(id(Id::Date))->setDate(date);
     const QString name = text(*m_form, Id::Name);
     const QString newItem = text(*m_form, Id::Item);
@@ -151,7 +126,7 @@ void TestSelectSXiu::change() {
 
     const zorv::Row loaded = key(u"2004001"_s, u"张三"_s, u"2005-07-04"_s);
     const zorv::Row saved = key(u"2004001"_s, name, zorv::DateText::fromDate(date));
-    QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(answerer.texts(), boxes(message));
     QCOMPARE(database().count(u"RepairPri"_s), 4);
     QCOMPARE(item(key(u"2004001"_s, u"张三"_s, u"2005-07-03"_s)), u"桌子"_s);
     if (!message.isEmpty()) {
@@ -192,13 +167,7 @@ QList<FailureCase> TestSelectSXiu::failureCases() {
         load(u"2004001"_s, u"张三"_s);
         click(*m_form, Id::Save);
     };
-    const auto remove = [this] {
-        setText(*m_form, Id::StudentNo, u"2004'02"_s);
-        click(*m_form, Id::Query);
-        click(*m_form, Id::Delete);
-        QCOMPARE(rowCount(*m_form, List), 1);
-    };
-    return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
+    return editorFailureCases(change, findAndDelete<Id>(m_form, Id::StudentNo, u"2004'02"_s));
 }
 
 void TestSelectSXiu::controlsDoNotOverlap() {

@@ -20,8 +20,6 @@ const QString Duplicate = u"您保存的修改记录重复，请正确修改！"
 const QString Empty = u"当数据为空的时候不可以保存！"_s;
 const QString NotFound = u"没有您要查询的维修记录，请确认您输入的条件是否正确！"_s;
 
-using Texts = QList<std::pair<QString, QString>>;
-
 zorv::Row key(const QString& building, const QString& room, const QString& date) {
     return {{u"栋号"_s, building}, {u"房间号码"_s, room}, {u"维修日期"_s, date}};
 }
@@ -89,24 +87,15 @@ QDate TestSelectXiu::pickedDate() const {
 }
 
 void TestSelectXiu::listColumns() {
-    const auto* list = m_form->findChild<zorv::ResultList*>(List);
-    QStringList headers;
-    QList<int> widths;
-    for (int c = 0; c < list->columnCount(); ++c) {
-        headers.append(list->model()->headerData(c, Qt::Horizontal).toString());
-        widths.append(list->columnWidth(c));
-    }
-    QCOMPARE(headers, QStringList({u"   栋号"_s, u"房间号"_s, u"维修日期"_s, u"维修物品"_s, u"责任人"_s, u"折算金额"_s,
-                                   u"是否赔偿"_s}));
-    QCOMPARE(widths, QList<int>({85, 85, 85, 160, 85, 85, 85}));
+    QCOMPARE(headers(*m_form, List), QStringList({u"   栋号"_s, u"房间号"_s, u"维修日期"_s, u"维修物品"_s, u"责任人"_s,
+                                                  u"折算金额"_s, u"是否赔偿"_s}));
+    QCOMPARE(widths(*m_form, List), QList<int>({85, 85, 85, 160, 85, 85, 85}));
     QVERIFY(!isEnabled(*m_form, Id::Modify));
     QVERIFY(!isEnabled(*m_form, Id::Delete));
 }
 
 void TestSelectXiu::query_data() {
-    QTest::addColumn<Texts>("texts");
-    QTest::addColumn<QStringList>("rows"); // room and date of each row listed
-    QTest::addColumn<QString>("message");
+    addQueryCaseColumns(); // rows: room and date of each row listed
 
     QTest::newRow("building empty") << Texts{{id(Id::Room), u"108"_s}} << QStringList()
                                     << u"请您输入您要查询的记录的栋号！"_s;
@@ -132,27 +121,15 @@ void TestSelectXiu::query_data() {
 }
 
 void TestSelectXiu::query() {
-    QFETCH(Texts, texts);
-    QFETCH(QStringList, rows);
-    QFETCH(QString, message);
-
     // A listed repair shows that every query starts from an empty list.
     setText(*m_form, Id::Building, u"2"_s);
     click(*m_form, Id::Query);
     QCOMPARE(rowCount(*m_form, List), 1);
     setText(*m_form, Id::Building, QString());
 
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
-    MessageBoxAnswerer answerer;
-    click(*m_form, Id::Query);
-
-    QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QStringList listed;
-    for (int r = 0; r < rowCount(*m_form, List); ++r)
-        listed.append(listCell(*m_form, List, r, u"房间号码"_s) + u' ' + listCell(*m_form, List, r, u"维修日期"_s));
-    QCOMPARE(listed, rows);
+    checkQueryCase(*m_form, Id::Query, List, u"房间号码"_s, u"维修日期"_s);
     // The fields keep what was typed.
+    QFETCH(Texts, texts);
     for (const auto& [id, value] : texts)
         QCOMPARE(text(*m_form, id), value);
 }
@@ -217,8 +194,7 @@ void TestSelectXiu::change() {
     load(u"1"_s, u"108"_s);
     QCOMPARE(answerer.texts().last(), Loaded);
     answerer.clear();
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     m_form->findChild<QDateEdit*>(id(Id::Date))->setDate(date);
     const QString room = text(*m_form, Id::Room);
     const QString newItem = text(*m_form, Id::Item);
@@ -280,11 +256,7 @@ void TestSelectXiu::saveChecks() {
     QCOMPARE(answerer.texts().last(), Loaded);
     answerer.clear();
     setText(*m_form, field, value);
-    const QStringList before = snapshot(connection());
-    click(*m_form, Id::Save);
-    QCOMPARE(answerer.texts(), QStringList{message});
-    QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
-    QCOMPARE(snapshot(connection()), before);
+    checkWarnedUnchanged(*m_form, connection(), answerer, Id::Save, message);
 }
 
 // Whatever happens between loading and a successful save, the record stays stored.
@@ -387,13 +359,7 @@ QList<FailureCase> TestSelectXiu::failureCases() {
         click(*m_form, Id::Save);
         QCOMPARE(rowCount(*m_form, List), 1);
     };
-    const auto remove = [this] {
-        setText(*m_form, Id::Building, u"2"_s);
-        click(*m_form, Id::Query);
-        click(*m_form, Id::Delete);
-        QCOMPARE(rowCount(*m_form, List), 1);
-    };
-    return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
+    return editorFailureCases(change, findAndDelete<Id>(m_form, Id::Building, u"2"_s));
 }
 
 void TestSelectXiu::controlsDoNotOverlap() {

@@ -62,7 +62,6 @@ QList<FailureCase> TestSetRoom::failureCases() {
 // Each row changes some fields of the initial, otherwise valid room; the first failing
 // test in the form's order is the only one reported, and nothing is stored then.
 void TestSetRoom::checks_data() {
-    using Texts = QList<std::pair<QString, QString>>;
     QTest::addColumn<Texts>("texts");
     QTest::addColumn<QString>("message"); // empty: the room is added
     QTest::addColumn<QMessageBox::Icon>("icon");
@@ -106,14 +105,12 @@ void TestSetRoom::checks_data() {
 }
 
 void TestSetRoom::checks() {
-    using Texts = QList<std::pair<QString, QString>>;
     QFETCH(Texts, texts);
     QFETCH(QString, message);
     QFETCH(QMessageBox::Icon, icon);
 
     fillValid();
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Add);
 

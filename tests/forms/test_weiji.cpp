@@ -12,8 +12,6 @@ const QString List = id(Id::List);
 const QString NotResident = u"您要登记的学生还没有入住，请正确输入！"_s;
 const QString Twice = u"您要登记的学生今天已经登记过一次，请不要重复登记！"_s;
 
-using Texts = QList<std::pair<QString, QString>>;
-
 } // namespace
 
 class TestWeiJi : public FormSuite {
@@ -56,8 +54,7 @@ void TestWeiJi::init() {
 }
 
 QStringList TestWeiJi::registerWith(const Texts& texts, const QDate& date) {
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     setDate(*m_form, Id::Date, date);
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Register);
@@ -65,16 +62,10 @@ QStringList TestWeiJi::registerWith(const Texts& texts, const QDate& date) {
 }
 
 void TestWeiJi::listColumns() {
-    const auto* list = m_form->findChild<zorv::ResultList*>(List);
-    QStringList headers;
-    QList<int> widths;
-    for (int c = 0; c < list->columnCount(); ++c) {
-        headers.append(list->model()->headerData(c, Qt::Horizontal).toString());
-        widths.append(list->columnWidth(c));
-    }
-    QCOMPARE(headers, QStringList({u"    学号"_s, u"姓名"_s, u"日期"_s, u"学院"_s, u"班级"_s, u"栋号"_s, u"房间号码"_s,
-                                   u"床位号码"_s, u"违纪原因"_s, u"是否处理"_s, u"处理结果"_s}));
-    QCOMPARE(widths, QList<int>({75, 75, 75, 75, 75, 75, 75, 75, 150, 75, 75}));
+    QCOMPARE(headers(*m_form, List),
+             QStringList({u"    学号"_s, u"姓名"_s, u"日期"_s, u"学院"_s, u"班级"_s, u"栋号"_s, u"房间号码"_s,
+                          u"床位号码"_s, u"违纪原因"_s, u"是否处理"_s, u"处理结果"_s}));
+    QCOMPARE(widths(*m_form, List), QList<int>({75, 75, 75, 75, 75, 75, 75, 75, 150, 75, 75}));
 }
 
 void TestWeiJi::checks_data() {
@@ -128,7 +119,7 @@ void TestWeiJi::secondRegistration() {
     QFETCH(QString, message);
 
     QCOMPARE(registerWith({}), QStringList());
-    QCOMPARE(registerWith(texts, date), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(registerWith(texts, date), boxes(message));
     const int stored = message.isEmpty() ? 2 : 1;
     QCOMPARE(database().count(u"WeiJi"_s), stored);
     QCOMPARE(rowCount(*m_form, List), stored);

@@ -16,8 +16,6 @@ const QString List = id(Id::List);
 const QString Loaded = u"切近，修改后一定要保存修改，否则信息会丢失！！！"_s;
 const QString Empty = u"当数据为空的时候不可以保存！"_s;
 
-using Texts = QList<std::pair<QString, QString>>;
-
 zorv::Row key(const QString& studentNo, const QString& name, const QString& date) {
     return {{u"学号"_s, studentNo}, {u"姓名"_s, name}, {u"日期"_s, date}};
 }
@@ -74,9 +72,7 @@ void TestWeiJiC::load(const QString& studentNo) {
 }
 
 void TestWeiJiC::query_data() {
-    QTest::addColumn<Texts>("texts");
-    QTest::addColumn<QStringList>("rows"); // student number and date of each row listed
-    QTest::addColumn<QString>("message");
+    addQueryCaseColumns(); // rows: student number and date of each row listed
 
     const QString needed = u"请您输入要查询的违纪学生的栋号！"_s;
     const QString none = u"没有您要查询的违纪学生的记录，请检查您输入的条件是否正确！"_s;
@@ -95,20 +91,9 @@ void TestWeiJiC::query_data() {
 }
 
 void TestWeiJiC::query() {
+    checkQueryCase(*m_form, Id::Query, List, u"学号"_s, u"日期"_s);
     QFETCH(Texts, texts);
-    QFETCH(QStringList, rows);
     QFETCH(QString, message);
-
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
-    MessageBoxAnswerer answerer;
-    click(*m_form, Id::Query);
-
-    QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QStringList listed;
-    for (int r = 0; r < rowCount(*m_form, List); ++r)
-        listed.append(listCell(*m_form, List, r, u"学号"_s) + u' ' + listCell(*m_form, List, r, u"日期"_s));
-    QCOMPARE(listed, rows);
     // Found: the conditions are emptied; refused: kept for correcting.
     for (const auto& [id, value] : texts)
         QCOMPARE(text(*m_form, id), message.isEmpty() ? QString() : value);
@@ -155,13 +140,8 @@ void TestWeiJiC::saveChecks() {
     MessageBoxAnswerer answerer;
     load(u"2004002"_s);
     answerer.clear();
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
-    const QStringList before = snapshot(connection());
-    click(*m_form, Id::Save);
-    QCOMPARE(answerer.texts(), QStringList{message});
-    QCOMPARE(answerer.records().first().icon, QMessageBox::Warning);
-    QCOMPARE(snapshot(connection()), before);
+    setTexts(*m_form, texts);
+    checkWarnedUnchanged(*m_form, connection(), answerer, Id::Save, message);
 }
 
 void TestWeiJiC::saveCollidingIsRefused() {
@@ -226,13 +206,7 @@ QList<FailureCase> TestWeiJiC::failureCases() {
         click(*m_form, Id::Save);
         QCOMPARE(rowCount(*m_form, List), 0);
     };
-    const auto remove = [this] {
-        setText(*m_form, Id::FindStudentNo, u"2004002"_s);
-        click(*m_form, Id::Query);
-        click(*m_form, Id::Delete);
-        QCOMPARE(rowCount(*m_form, List), 1);
-    };
-    return {{"change: old record", 1, change}, {"change: new record", 2, change}, {"delete", 1, remove}};
+    return editorFailureCases(change, findAndDelete<Id>(m_form, Id::FindStudentNo, u"2004002"_s));
 }
 
 void TestWeiJiC::controlsDoNotOverlap() {

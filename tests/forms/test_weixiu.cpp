@@ -12,8 +12,6 @@ const QString Amount = u"请您正确输入要维修物品的折算金额！"_s;
 const QString RoomTwice = u"对同一个房间在同一天内只可以登记一次，如果您确定要登记的话，请你更改登记时间！"_s;
 const QString PersonTwice = u"对同一人在同一天内只可以登记一次，如果您确定要登记的话，请你更改登记时间！"_s;
 
-using Texts = QList<std::pair<QString, QString>>;
-
 } // namespace
 
 class TestWeixiu : public FormSuite {
@@ -56,8 +54,7 @@ void TestWeixiu::init() {
 }
 
 QStringList TestWeixiu::registerWith(const QString& button, const Texts& texts, const QDate& date) {
-    for (const auto& [id, value] : texts)
-        setText(*m_form, id, value);
+    setTexts(*m_form, texts);
     const bool isPublic = button == id(Id::RegisterPublic);
     setDate(*m_form, isPublic ? Id::PublicDate : Id::PrivateDate, date);
     MessageBoxAnswerer answerer;
@@ -66,19 +63,12 @@ QStringList TestWeixiu::registerWith(const QString& button, const Texts& texts, 
 }
 
 void TestWeixiu::listColumns() {
-    const auto* publicList = m_form->findChild<zorv::ResultList*>(id(Id::PublicList));
-    const auto* privateList = m_form->findChild<zorv::ResultList*>(id(Id::PrivateList));
-    QStringList headers;
-    QList<int> widths;
-    for (const auto* list : {publicList, privateList})
-        for (int c = 0; c < list->columnCount(); ++c) {
-            headers.append(list->model()->headerData(c, Qt::Horizontal).toString());
-            widths.append(list->columnWidth(c));
-        }
-    QCOMPARE(headers, QStringList({u"栋  号"_s, u"房间号码"_s, u"维修日期"_s, u"维修物品"_s, u"责任人"_s, u"折算金额"_s,
-                                   u"是否赔偿"_s, u"学 号"_s, u"姓 名"_s, u"维修日期"_s, u"维修物品"_s, u"年度"_s,
-                                   u"折算金额"_s, u"是否赔偿"_s}));
-    QCOMPARE(widths, QList<int>({94, 94, 94, 94, 94, 94, 94, 95, 95, 100, 95, 95, 95, 95}));
+    const QStringList texts = headers(*m_form, Id::PublicList) + headers(*m_form, Id::PrivateList);
+    const QList<int> sizes = widths(*m_form, Id::PublicList) + widths(*m_form, Id::PrivateList);
+    QCOMPARE(texts, QStringList({u"栋  号"_s, u"房间号码"_s, u"维修日期"_s, u"维修物品"_s, u"责任人"_s, u"折算金额"_s,
+                                 u"是否赔偿"_s, u"学 号"_s, u"姓 名"_s, u"维修日期"_s, u"维修物品"_s, u"年度"_s,
+                                 u"折算金额"_s, u"是否赔偿"_s}));
+    QCOMPARE(sizes, QList<int>({94, 94, 94, 94, 94, 94, 94, 95, 95, 100, 95, 95, 95, 95}));
 }
 
 // Each row changes some fields of a valid registration; only the first failing test in
@@ -133,7 +123,7 @@ void TestWeixiu::checks() {
     const QStringList shown = registerWith(button, texts);
     const int stored = int(database().count(u"RepairPub"_s) + database().count(u"RepairPri"_s));
     const int listed = rowCount(*m_form, id(Id::PublicList)) + rowCount(*m_form, id(Id::PrivateList));
-    QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(shown, boxes(message));
     QCOMPARE(stored, message.isEmpty() ? 1 : 0);
     QCOMPARE(listed, stored);
 }
@@ -169,7 +159,7 @@ void TestWeixiu::oncePerDay() {
     const QString table = isPublic ? u"RepairPub"_s : u"RepairPri"_s;
     const QString list = id(isPublic ? Id::PublicList : Id::PrivateList);
     QCOMPARE(registerWith(button, {}), QStringList());
-    QCOMPARE(registerWith(button, texts, date), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(registerWith(button, texts, date), boxes(message));
 
     const int stored = message.isEmpty() ? 2 : 1;
     QCOMPARE(database().count(table), stored);
