@@ -31,13 +31,13 @@ void BM_StartupBeyondPicture(benchmark::State& state) {
     const QStringList args = {u"zorv"_s, u"--db"_s, dir.filePath(u"JsbDb.db"_s)};
     zorv::Maintenance::init(zorv::DatabaseSettings::resolve(args, env));
     for (auto _ : state) {
-        CZORVApp app({args, env, dir.path()});
+        zorv::CZORVApp app({args, env, dir.path()});
         QElapsedTimer clock;
         clock.start();
         if (!app.InitInstance())
             return state.SkipWithError("start-up failed");
         QApplication::processEvents(); // the first paint
-        const double beyond = double(clock.nsecsElapsed()) / 1e9 - CZORVApp::StartupPictureMs / 1000.0;
+        const double beyond = double(clock.nsecsElapsed()) / 1e9 - zorv::CZORVApp::StartupPictureMs / 1000.0;
         state.SetIterationTime(std::max(beyond, 0.0));
     }
 }
