@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the test build (AddressSanitizer and UndefinedBehaviorSanitizer) and runs every suite headless.
+# Builds the test build (AddressSanitizer and UndefinedBehaviorSanitizer; the benchmarks are
+# built too, so that they keep building, but not run) and runs every suite headless.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 build="$top/build-test"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON -DZORV_WERROR=ON >/dev/null
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON -DZORV_WERROR=ON -DZORV_BUILD_BENCH=ON >/dev/null
 cmake --build "$build"
 unset QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=offscreen
