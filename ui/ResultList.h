@@ -71,7 +71,7 @@ Q_SIGNALS:
     void itemChanged(int row);
 
 protected:
-    // Ctrl+C copies, Ctrl+P prints (ui/common/ListActions).
+    // Ctrl+C copies, Ctrl+P prints (ui/ListActions).
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
