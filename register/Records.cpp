@@ -16,10 +16,8 @@ Row RecordKind::keyOf(const Row& row) const {
 
 Query RecordKind::lookup(const Row& row) const {
     Query query = Query::table(QString::fromUtf16(table));
-    for (const char16_t* column : key) {
-        const QString name = QString::fromUtf16(column);
-        query.where(name, row.value(name));
-    }
+    for (const auto& [column, value] : keyOf(row))
+        query.where(column, value);
     return query;
 }
 
