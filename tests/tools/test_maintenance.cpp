@@ -316,11 +316,15 @@ private Q_SLOTS:
 
     void writeProtectedBackupCheckedAndRestored_data() {
         QTest::addColumn<bool>("readOnlyFolder");
-        QTest::newRow("mode 400 backup") << false;
-        QTest::newRow("mode 400 backup in a read-only folder") << true;
+        QTest::addColumn<bool>("handCopy");
+        QTest::newRow("mode 400 backup") << false << false;
+        QTest::newRow("mode 400 backup in a read-only folder") << true << false;
+        // Copied while closed: a file in write-ahead-log mode, with no -shm to share.
+        QTest::newRow("mode 400 copy of the closed register in a read-only folder") << true << true;
     }
     void writeProtectedBackupCheckedAndRestored() {
         QFETCH(bool, readOnlyFolder);
+        QFETCH(bool, handCopy);
         // A folder of the unprivileged account's own, with its settings file and register.
         QTemporaryDir dir;
         const QString config = dir.filePath(u"zorv.conf"_s);
@@ -340,7 +344,10 @@ private Q_SLOTS:
             backedUp = dump(*db);
         }
         const QString backup = QDir(media).filePath(u"backup.db"_s);
-        Maintenance::backup(settings, backup);
+        if (handCopy)
+            QVERIFY(QFile::copy(path, backup));
+        else
+            Maintenance::backup(settings, backup);
         Maintenance::rekey(settings); // the backup's key is a retired one now
         {
             auto db = RegisterFile::open(DatabaseSettings::resolve({u"zorv"_s, u"--db"_s, path}, env)).connection;
