@@ -149,6 +149,33 @@ private Q_SLOTS:
         QCOMPARE(QDir(r.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"zorv.conf"_s});
     }
 
+    void copyToReadsABackupFromBeforeARekey() {
+        REQUIRE_SERVER();
+        Register file;
+        {
+            auto db = file.open();
+            fill(*db, u"1"_s);
+        }
+        const QString backup = QDir(file.folder()).filePath(u"backup.db"_s);
+        Maintenance::backup(file.settings(), backup);
+        Maintenance::rekey(file.settings());
+        QVERIFY(QFile::setPermissions(backup, QFileDevice::ReadOwner));
+        QStringList backedUp;
+        {
+            auto db = RegisterFile::open(backup, file.settings().allKeys(), RegisterFile::Purpose::Inspect).connection;
+            backedUp = test::snapshot(*db);
+        }
+        TestDatabase server;
+        const ToolRun run = runTool({u"copy"_s, u"--to"_s, server.conninfo(), u"--db"_s, backup}, file.configPath());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        // The twelve tables; the accounts stay with each register.
+        QStringList expected;
+        for (const QString& row : backedUp)
+            if (!row.startsWith(Accounts::Table + u':'))
+                expected.append(row);
+        QCOMPARE(test::snapshot(server.connection()), expected);
+    }
+
     void restoreFailingMidwayLeavesTheRows_data() {
         QTest::addColumn<double>("at");
         QTest::newRow("first delete") << 0.0;
