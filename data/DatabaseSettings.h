@@ -19,10 +19,10 @@ struct DatabaseSettings {
     QString conninfo; // the server's connection string (service=NAME for a service)
     QString path;
     QString key;
-    QString pendingKey; // a key a rekey was moving to when it stopped (see KeyConfig)
+    QString pendingKey;      // a key a rekey was moving to when it stopped (see KeyConfig)
     QStringList retiredKeys; // keys of earlier backups, the most recently retired first
-    QString configPath; // the settings file, when one was named or found
-    QString error;      // why the settings are unusable; empty when they are fine
+    QString configPath;      // the settings file, when one was named or found
+    QString error;           // why the settings are unusable; empty when they are fine
 
     bool ok() const { return error.isEmpty(); }
     // Every recorded key in the order a file is tried with: key, pending key, retired keys.

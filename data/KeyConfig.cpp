@@ -114,8 +114,9 @@ QList<KeyConfig::RecordedKey> KeyConfig::recordedKeys() const {
     if (const QString k = pendingKey(); !k.isEmpty())
         out.append({QStringLiteral("pending key (of an unfinished rekey)"), k});
     for (const RetiredKey& r : retiredKeys())
-        out.append({r.retiredAt.isEmpty() ? QStringLiteral("retired key %1").arg(r.number)
-                                          : QStringLiteral("retired key %1 (retired %2)").arg(r.number).arg(r.retiredAt),
+        out.append({r.retiredAt.isEmpty()
+                        ? QStringLiteral("retired key %1").arg(r.number)
+                        : QStringLiteral("retired key %1 (retired %2)").arg(r.number).arg(r.retiredAt),
                     r.key});
     return out;
 }

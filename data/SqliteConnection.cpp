@@ -72,8 +72,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, co
     return openHandle(path, key, SQLITE_OPEN_READWRITE, cipher);
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::openReadOnly(const QString& path, const QString& key,
-                                                                Cipher cipher, bool immutable) {
+std::unique_ptr<SqliteConnection> SqliteConnection::openReadOnly(const QString& path, const QString& key, Cipher cipher,
+                                                                 bool immutable) {
     if (!immutable)
         return openHandle(path, key, SQLITE_OPEN_READONLY, cipher);
     const QString uri = QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()) +

@@ -294,8 +294,7 @@ int main(int argc, char** argv) {
             if (command == QStringLiteral("keys")) {
                 const QString role = M::keyOpening(settings, file);
                 if (role.isEmpty()) {
-                    err << "zorv-db: keys: no key recorded in " << settings.configPath << " opens " << file
-                        << Qt::endl;
+                    err << "zorv-db: keys: no key recorded in " << settings.configPath << " opens " << file << Qt::endl;
                     return 1;
                 }
                 out << file << ": opens with the " << role << Qt::endl;

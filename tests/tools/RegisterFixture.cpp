@@ -95,9 +95,9 @@ std::optional<ToolRun> runToolUnprivileged(const QStringList& arguments, const Q
         return std::nullopt;
     }
     // The built tool must be reachable by that account, folder by folder.
-    const ToolRun probe = runProgram(setpriv, {u"--reuid=%1"_s.arg(account->uid), u"--regid=%1"_s.arg(account->gid),
-                                               u"--clear-groups"_s, u"--"_s, QString::fromUtf8(ZORV_DB_TOOL),
-                                               u"--help"_s},
+    const ToolRun probe = runProgram(setpriv,
+                                     {u"--reuid=%1"_s.arg(account->uid), u"--regid=%1"_s.arg(account->gid),
+                                      u"--clear-groups"_s, u"--"_s, QString::fromUtf8(ZORV_DB_TOOL), u"--help"_s},
                                      config, folder);
     if (probe.exitCode != 0) {
         why = u"running as root, and zorv-db cannot run as nobody here: "_s + probe.err;
