@@ -22,6 +22,9 @@ struct RosterLimits {
     static constexpr qint64 Entries = 10000;
     // Texts in the shared string table.
     static constexpr qint64 SharedStrings = 1000000;
+    // Elements open inside one another in a part: a sheet needs a handful, and each level
+    // costs the XML reader memory.
+    static constexpr int XmlDepth = 64;
 
     // The roster read: lines under the header, columns of a line, characters of a cell
     // (what a spreadsheet cell holds), and the cells in all (lines times columns kept).

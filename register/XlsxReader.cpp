@@ -36,7 +36,8 @@ public:
         for (;;) {
             const Token token = m_xml.readNext();
             if (token == Token::StartElement) {
-                ++m_depth;
+                if (++m_depth > Limits::XmlDepth)
+                    throw RosterError{u"名册文件中的%1嵌套超过了 %2 层的上限，无法读取"_s.arg(m_what).arg(Limits::XmlDepth)};
                 m_root = true;
             } else if (token == Token::EndElement) {
                 --m_depth;
