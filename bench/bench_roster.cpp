@@ -19,10 +19,9 @@ QList<QByteArrayList> rosterCells(int rows) {
     QList<QByteArrayList> table{{"学号", "姓名", "性别", "年制", "年度", "班级", "所属学院", "联系电话", "栋号",
                                  "房间号码", "床位号码", "住宿费用"}};
     for (int i = 0; i < rows; ++i)
-        table.append({QByteArray::number(2026000 + i), "学生" + QByteArray::number(i), i % 3 ? "男" : "女", "4",
-                      "2026", "计算机" + QByteArray::number(i % 7) + "班", "信息学院",
-                      "1380000" + QByteArray::number(i), "1", QByteArray::number(100 + i / 4),
-                      QByteArray::number(i % 4 + 1), "880"});
+        table.append({QByteArray::number(2026000 + i), "学生" + QByteArray::number(i), i % 3 ? "男" : "女", "4", "2026",
+                      "计算机" + QByteArray::number(i % 7) + "班", "信息学院", "1380000" + QByteArray::number(i), "1",
+                      QByteArray::number(100 + i / 4), QByteArray::number(i % 4 + 1), "880"});
     return table;
 }
 
@@ -67,7 +66,8 @@ QByteArray xlsxBytes(int rows) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"roster.xlsx"_s);
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    for (const auto& [name, bytes] : {std::pair{"xl/worksheets/sheet1.xml", sheet}, {"xl/sharedStrings.xml", strings}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"xl/worksheets/sheet1.xml", sheet}, {"xl/sharedStrings.xml", strings}}) {
         zipOpenNewFileInZip(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6);
         zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size()));
         zipCloseFileInZip(zip);

@@ -99,8 +99,7 @@ Roster readRoster(const QString& path, const RosterProgress& progress) {
     if (!file.open(QIODevice::ReadOnly))
         throw RosterError{u"无法打开文件：%1"_s.arg(path)};
     if (file.size() > RosterLimits::FileBytes)
-        throw RosterError{
-            u"名册文件超过了 %1 MB 的上限，无法读取"_s.arg(RosterLimits::FileBytes / RosterLimits::MiB)};
+        throw RosterError{u"名册文件超过了 %1 MB 的上限，无法读取"_s.arg(RosterLimits::FileBytes / RosterLimits::MiB)};
     return parseCsv(decodeText(file.read(RosterLimits::FileBytes)), progress);
 }
 

@@ -21,7 +21,8 @@ QString RosterBuilder::cellText(const QString& raw) {
 
 void RosterBuilder::checkLength(qsizetype chars, int line) {
     if (chars > RosterLimits::CellChars)
-        throw RosterError{u"名册第 %1 行有单元格超过了 %2 个字符的上限，无法读取"_s.arg(line).arg(RosterLimits::CellChars)};
+        throw RosterError{
+            u"名册第 %1 行有单元格超过了 %2 个字符的上限，无法读取"_s.arg(line).arg(RosterLimits::CellChars)};
 }
 
 void RosterBuilder::checkColumn(qsizetype column, int line) {

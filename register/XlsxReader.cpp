@@ -37,7 +37,8 @@ public:
             const Token token = m_xml.readNext();
             if (token == Token::StartElement) {
                 if (++m_depth > Limits::XmlDepth)
-                    throw RosterError{u"名册文件中的%1嵌套超过了 %2 层的上限，无法读取"_s.arg(m_what).arg(Limits::XmlDepth)};
+                    throw RosterError{
+                        u"名册文件中的%1嵌套超过了 %2 层的上限，无法读取"_s.arg(m_what).arg(Limits::XmlDepth)};
                 m_root = true;
             } else if (token == Token::EndElement) {
                 --m_depth;
@@ -67,9 +68,7 @@ public:
     const QXmlStreamReader& xml() const { return m_xml; }
 
 private:
-    [[noreturn]] void fail() const {
-        throw RosterError{u"%1无法读取：%2"_s.arg(m_what, m_xml.errorString())};
-    }
+    [[noreturn]] void fail() const { throw RosterError{u"%1无法读取：%2"_s.arg(m_what, m_xml.errorString())}; }
 
     ZipPackage& m_zip;
     QString m_what;

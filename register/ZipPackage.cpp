@@ -123,7 +123,7 @@ qint64 ZipPackage::declaredSize(const QString& part) {
         unzGetCurrentFileInfo64(m_zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return -1;
     return info.uncompressed_size > ZPOS64_T(Limits::TotalBytes) ? Limits::TotalBytes + 1
-                                                                  : qint64(info.uncompressed_size);
+                                                                 : qint64(info.uncompressed_size);
 }
 
 bool ZipPackage::open(const QString& part, const QString& what) {

@@ -40,8 +40,8 @@ private:
     std::unique_ptr<void, Closer> m_zip;
     bool m_partOpen = false;
     QString m_what;
-    qint64 m_stored = 0;  // the open part's compressed size
-    qint64 m_read = 0;    // inflated of it so far
+    qint64 m_stored = 0; // the open part's compressed size
+    qint64 m_read = 0;   // inflated of it so far
     qint64 m_total = 0;
 };
 

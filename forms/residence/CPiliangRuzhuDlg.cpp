@@ -9,12 +9,12 @@
 #include "ui/MessageBox.h"
 #include "ui/ResultList.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
@@ -127,7 +127,8 @@ public:
 // application-modal dialog, which keeps every other window from taking input), and no
 // timer or other background task of the program touches the connection.
 template <class Work>
-auto inWorker(QWidget* parent, const QString& text, Work work) -> std::optional<std::invoke_result_t<Work&, Progress&>> {
+auto inWorker(QWidget* parent, const QString& text, Work work)
+    -> std::optional<std::invoke_result_t<Work&, Progress&>> {
     Progress progress;
     std::optional<std::invoke_result_t<Work&, Progress&>> result;
     std::exception_ptr failure;

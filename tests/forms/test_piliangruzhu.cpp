@@ -420,8 +420,7 @@ void TestPiliangRuzhu::unreadableFile_data() {
     QTest::newRow("not a zip") << u"broken.xlsx"_s << "not a zip"_ba << u"无法打开文件"_s;
     QTest::newRow("too many columns") << u"wide.csv"_s << (Header.join(u',') + u",x"_s.repeated(250)).toUtf8()
                                       << u"名册第 1 行超过了 256 列的上限，无法读取"_s;
-    QTest::newRow("a cell too long") << u"long.csv"_s
-                                     << (Header.join(u',') + u"\n"_s + QString(40000, u'x')).toUtf8()
+    QTest::newRow("a cell too long") << u"long.csv"_s << (Header.join(u',') + u"\n"_s + QString(40000, u'x')).toUtf8()
                                      << u"名册第 2 行有单元格超过了 32767 个字符的上限，无法读取"_s;
 }
 

@@ -80,8 +80,7 @@ QByteArray richText(const QString& text) {
     for (qsizetype i = 0; i < text.size(); i += 2)
         runs += "<r><rPr><sz val=\"11\"/><rFont val=\"宋体\"/><family val=\"3\"/><charset val=\"134\"/></rPr><t>" +
                 text.mid(i, 2).toUtf8() + "</t></r>";
-    return "<si>" + runs +
-           R"(<rPh sb="0" eb="2"><t>xuehao</t></rPh><phoneticPr fontId="1" type="noConversion"/></si>)";
+    return "<si>" + runs + R"(<rPh sb="0" eb="2"><t>xuehao</t></rPh><phoneticPr fontId="1" type="noConversion"/></si>)";
 }
 
 QByteArray cellRef(int column, int row) {
@@ -134,7 +133,8 @@ void TestRoster::readsCsv_data() {
                                   << Table{{u"学号"_s, u"姓名"_s}, {u"2004001"_s, u"张三"_s}};
     QTest::newRow("formula prefix taken off") << "a,b\n'=1+1,'-5\n"_ba << Table{{u"a"_s, u"b"_s}, {u"=1+1"_s, u"-5"_s}};
     QTest::newRow("empty cells past the last column dropped")
-        << "a,b" + QByteArray(RosterLimits::Columns * 2, ',') + "\n1,2\n" << Table{{u"a"_s, u"b"_s}, {u"1"_s, u"2"_s}};
+        << "a,b" + QByteArray(RosterLimits::Columns * 2, ',') + "\n1,2\n"
+        << Table{{u"a"_s, u"b"_s}, {u"1"_s, u"2"_s}};
 }
 void TestRoster::readsCsv() {
     QFETCH(QByteArray, bytes);
@@ -157,13 +157,13 @@ void TestRoster::readsRichSharedStrings() {
         sheetRows += "<row r=\"" + QByteArray::number(r + 1) + "\" spans=\"1:6\">";
         for (int c = 0; c < all[r].size(); ++c) {
             items += richText(all[r][c]);
-            sheetRows += "<c r=\"" + cellRef(c, r + 1) + "\" s=\"1\" t=\"s\"><v>" + QByteArray::number(shared++) +
-                         "</v></c>";
+            sheetRows +=
+                "<c r=\"" + cellRef(c, r + 1) + "\" s=\"1\" t=\"s\"><v>" + QByteArray::number(shared++) + "</v></c>";
         }
         sheetRows += "</row>";
     }
-    const QByteArray bytes = package(
-        {{"xl/worksheets/sheet1.xml", sheet(sheetRows)}, {"xl/sharedStrings.xml", sharedStrings(items)}});
+    const QByteArray bytes =
+        package({{"xl/worksheets/sheet1.xml", sheet(sheetRows)}, {"xl/sharedStrings.xml", sharedStrings(items)}});
     QCOMPARE(cellsOf(zorv::residence::readXlsx(bytes)), all);
 
     QTemporaryDir dir;
@@ -188,23 +188,24 @@ void TestRoster::refusesBeyondLimits_data() {
     line.back() = '\n';
     QTest::newRow("csv cells") << u"csv"_s << line.repeated(RosterLimits::Cells / RosterLimits::Columns + 1)
                                << u"名册超过了 3000000 个单元格的上限，无法读取"_s;
-    QTest::newRow("csv columns") << u"csv"_s << line.trimmed() + ",x\n" << u"名册第 1 行超过了 256 列的上限，无法读取"_s;
+    QTest::newRow("csv columns") << u"csv"_s << line.trimmed() + ",x\n"
+                                 << u"名册第 1 行超过了 256 列的上限，无法读取"_s;
 
     const QByteArray header = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>学号</t></is></c></row>)";
     QTest::newRow("part declared beyond its bound")
-        << u"xlsx"_s
-        << package({{"xl/worksheets/sheet1.xml", sheet(header), 0, RosterLimits::PartBytes + 1}})
+        << u"xlsx"_s << package({{"xl/worksheets/sheet1.xml", sheet(header), 0, RosterLimits::PartBytes + 1}})
         << u"名册文件中的工作表超过了 64 MB 的上限，无法读取"_s;
     QTest::newRow("part declared smaller than it is")
-        << u"xlsx"_s << package({{"xl/worksheets/sheet1.xml", sheet(header), 0, 40}})
-        << u"无法读取文件中的工作表"_s;
+        << u"xlsx"_s << package({{"xl/worksheets/sheet1.xml", sheet(header), 0, 40}}) << u"无法读取文件中的工作表"_s;
     QTest::newRow("inflating far beyond its size")
-        << u"xlsx"_s << package({{"xl/worksheets/sheet1.xml", sheet(header + QByteArray(2 * RosterLimits::RatioFrom, ' '))}})
+        << u"xlsx"_s
+        << package({{"xl/worksheets/sheet1.xml", sheet(header + QByteArray(2 * RosterLimits::RatioFrom, ' '))}})
         << u"名册文件中的工作表压缩比超过了 100:1 的上限，无法读取"_s;
     QTest::newRow("shared strings")
         << u"xlsx"_s
         << package({{"xl/worksheets/sheet1.xml", sheet(header)},
-                    {"xl/sharedStrings.xml", sharedStrings(QByteArray("<si/>").repeated(RosterLimits::SharedStrings + 1)), 0}})
+                    {"xl/sharedStrings.xml",
+                     sharedStrings(QByteArray("<si/>").repeated(RosterLimits::SharedStrings + 1)), 0}})
         << u"名册文件中的共享字符串超过了 1000000 个的上限，无法读取"_s;
     QList<Part> many{{"xl/worksheets/sheet1.xml", sheet(header)}};
     for (qint64 i = 0; i < RosterLimits::Entries; ++i)
@@ -212,8 +213,9 @@ void TestRoster::refusesBeyondLimits_data() {
     QTest::newRow("entries") << u"xlsx"_s << package(many) << u"名册文件中的条目超过了 10000 个的上限，无法读取"_s;
     QTest::newRow("a non-empty cell past the last column")
         << u"xlsx"_s
-        << package({{"xl/worksheets/sheet1.xml",
-                     sheet(R"(<row r="3"><c r="A3"><v>1</v></c><c r="IW3" t="inlineStr"><is><t>x</t></is></c></row>)")}})
+        << package(
+               {{"xl/worksheets/sheet1.xml",
+                 sheet(R"(<row r="3"><c r="A3"><v>1</v></c><c r="IW3" t="inlineStr"><is><t>x</t></is></c></row>)")}})
         << u"名册第 3 行超过了 256 列的上限，无法读取"_s;
     QTest::newRow("not a package") << u"xlsx"_s << "PK\x05\x06"_ba << u"无法打开文件：名册"_s;
 }
@@ -242,9 +244,9 @@ void TestRoster::cellAtTheLimits_data() {
     QTest::newRow("longest inline string")
         << header + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>)" + longest + "</t></is></c></row>"
         << QString::fromLatin1(longest);
-    QTest::newRow("one character more")
-        << header + R"(<row r="2"><c r="A2" t="inlineStr"><is><r><t>)" + longest + "</t></r><r><t>x</t></r></is></c></row>"
-        << QString();
+    QTest::newRow("one character more") << header + R"(<row r="2"><c r="A2" t="inlineStr"><is><r><t>)" + longest +
+                                               "</t></r><r><t>x</t></r></is></c></row>"
+                                        << QString();
     QTest::newRow("reference past the last column")
         << header + R"(<row r="2"><c r="A2"><v>7</v></c><c r=")" + QByteArray(40, 'Z') + R"(2"><v>8</v></c></row>)"
         << u"7"_s;
