@@ -340,6 +340,9 @@ void TestPiliangRuzhu::rosterGivesTheRefusalsOfOneByOne() {
     QCOMPARE(listCell(*m_form, List, 3, u"学号"_s), table[3][0]);
     QCOMPARE(listCell(*m_form, List, 3, u"姓名"_s), table[3][1]);
 
+    QCOMPARE(boxes(answerer), QStringList());
+    // Loading shows its progress whenever it takes a while; the import's is by rows.
+    answerer.clear();
     QVERIFY(isEnabled(*m_form, Id::Import));
     click(*m_form, Id::Import);
     QCOMPARE(boxes(answerer), QStringList());
