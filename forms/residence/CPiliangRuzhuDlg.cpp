@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -104,8 +105,9 @@ struct Progress {
 };
 
 // A progress dialog that goes away only with its work: the window it blocks must not
-// take input while the worker uses the connection. Escape and 取消 still cancel (they
-// emit canceled()); a plain reject() (the window's own close path) does nothing.
+// take input while the worker uses the connection. 取消, Escape and closing the window
+// cancel (canceled(), and the caller ends the dialog once the work has stopped); the
+// dialog's own reject(), which would only hide it, does nothing.
 class WorkDialog final : public QProgressDialog {
 public:
     WorkDialog(const QString& text, QWidget* parent) : QProgressDialog(text, u"取消"_s, 0, 1000, parent) {
@@ -115,6 +117,14 @@ public:
         setMinimumDuration(0);
     }
     void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel))
+            Q_EMIT canceled();
+        else
+            QProgressDialog::keyPressEvent(event);
+    }
 };
 
 // Runs `work` (given the Progress to report to) in a worker thread while the GUI thread
@@ -151,6 +161,9 @@ auto inWorker(QWidget* parent, const QString& text, Work work)
         });
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, &dialog, [&] {
+            // Also catches a worker that ended before its finished() could reach the loop.
+            if (thread->isFinished())
+                loop.quit();
             const qint64 total = progress.total;
             dialog.setValue(total > 0 ? int(std::min<qint64>(progress.done * 1000 / total, 999)) : 0);
         });

@@ -445,8 +445,10 @@ void TestPiliangRuzhu::cancelKeepsTheRosterBefore_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("step"); // the progress dialog cancelled
-    QTest::newRow("while reading") << u"xlsx"_s << 40000 << u"正在读取名册…"_s;
-    QTest::newRow("while checking") << u"csv"_s << 8000 << u"正在检查名册…"_s;
+    QTest::addColumn<bool>("escape");  // by the Escape key, else by its button
+    QTest::newRow("while reading") << u"xlsx"_s << 40000 << u"正在读取名册…"_s << false;
+    QTest::newRow("while checking") << u"csv"_s << 8000 << u"正在检查名册…"_s << false;
+    QTest::newRow("escape while checking") << u"csv"_s << 8000 << u"正在检查名册…"_s << true;
 }
 
 // 取消 in the progress dialog, which the window keeps answering behind while the worker
@@ -455,6 +457,7 @@ void TestPiliangRuzhu::cancelKeepsTheRosterBefore() {
     QFETCH(QString, format);
     QFETCH(int, rows);
     QFETCH(QString, step);
+    QFETCH(bool, escape);
     const QString file = path(u"big."_s + format);
     QVERIFY(format == u"xlsx"_s ? writeXlsx(file, Header, roster(rows)) : writeFile(file, csv(roster(rows))));
 
@@ -468,7 +471,10 @@ void TestPiliangRuzhu::cancelKeepsTheRosterBefore() {
         QVERIFY(button);
         QCOMPARE(button->text(), u"取消"_s);
         cancelled = true;
-        button->click();
+        if (escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            button->click();
     });
     canceller.start(10);
     MessageBoxAnswerer answerer;
