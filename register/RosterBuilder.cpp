@@ -20,9 +20,11 @@ QString RosterBuilder::cellText(const QString& raw) {
 }
 
 void RosterBuilder::checkLength(qsizetype chars, int line) {
-    if (chars > RosterLimits::CellChars)
-        throw RosterError{
-            u"名册第 %1 行有单元格超过了 %2 个字符的上限，无法读取"_s.arg(line).arg(RosterLimits::CellChars)};
+    if (chars <= RosterLimits::CellChars)
+        return;
+    if (line <= 0) // a shared string, not yet in a row
+        throw RosterError{u"名册中有文字超过了 %1 个字符的上限，无法读取"_s.arg(RosterLimits::CellChars)};
+    throw RosterError{u"名册第 %1 行有单元格超过了 %2 个字符的上限，无法读取"_s.arg(line).arg(RosterLimits::CellChars)};
 }
 
 void RosterBuilder::checkColumn(qsizetype column, int line) {

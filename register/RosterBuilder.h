@@ -12,7 +12,7 @@ public:
     // text that would read as a formula taken off. A text that needs neither is returned
     // as it is, sharing its data (a shared string used in many cells stays one string).
     static QString cellText(const QString& raw);
-    // Refuses a cell longer than a spreadsheet cell holds.
+    // Refuses a cell longer than a spreadsheet cell holds; `line` 0 for a text of no line.
     static void checkLength(qsizetype chars, int line);
     // Refuses a non-empty cell beyond the last column a roster may have.
     static void checkColumn(qsizetype column, int line);

@@ -210,6 +210,12 @@ void TestRoster::refusesBeyondLimits_data() {
     QList<Part> many{{"xl/worksheets/sheet1.xml", sheet(header)}};
     for (qint64 i = 0; i < RosterLimits::Entries; ++i)
         many.append({"x/" + QByteArray::number(i), QByteArray(), 0});
+    QTest::newRow("a shared string too long")
+        << u"xlsx"_s
+        << package({{"xl/worksheets/sheet1.xml", sheet(header)},
+                    {"xl/sharedStrings.xml",
+                     sharedStrings("<si><t>" + QByteArray(RosterLimits::CellChars + 1, 'x') + "</t></si>")}})
+        << u"名册中有文字超过了 32767 个字符的上限，无法读取"_s;
     QTest::newRow("entries") << u"xlsx"_s << package(many) << u"名册文件中的条目超过了 10000 个的上限，无法读取"_s;
     QTest::newRow("a non-empty cell past the last column")
         << u"xlsx"_s
