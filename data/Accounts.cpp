@@ -72,10 +72,10 @@ QString nowText() {
 // Waits are stored in UTC, so desks in other time zones or a change of summer time
 // compare them alike.
 QString utcText(const QDateTime& time) {
-    return time.toUTC().toString(Qt::ISODate);
+    return time.toUTC().toString(Qt::ISODateWithMs);
 }
 QDateTime fromUtcText(const QString& text) {
-    return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODate);
+    return text.isEmpty() ? QDateTime() : QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 bool waits(const QDateTime& until, const QDateTime& now) {
     return until.isValid() && now < until;
@@ -117,15 +117,16 @@ const QString& decoyHash() {
     return state.decoy;
 }
 
-// The unknown name's failure is written as a wrong password's is: one row changed,
-// so that both commits store as much.
+// The unknown name's failure is written as a wrong password's is: its row read and
+// written back by its key, so that both take as long on either engine.
 void countUnknownName(Connection& db, const QDateTime& now) {
-    const QString when = utcText(now);
-    const qint64 changed = db.execute(
-        {u"UPDATE %1 SET %2 = %2 + 1, %3 = ?"_s.arg(UnknownNamesTable, FailuresColumn, LastFailureColumn), {when}});
-    if (changed == 0) // the row went missing: count from here
-        db.execute({u"INSERT INTO %1 (%2, %3) VALUES (1, ?)"_s.arg(UnknownNamesTable, FailuresColumn, LastFailureColumn),
-                    {when}});
+    Recordset rs(db, Query::table(UnknownNamesTable));
+    const qint64 failures = rs.isEmpty() ? 0 : rs.collect(FailuresColumn).toInteger();
+    if (rs.isEmpty()) // the row went missing: count from here
+        rs.addNew();
+    rs.putCollect(FailuresColumn, failures + 1);
+    rs.putCollect(LastFailureColumn, utcText(now));
+    rs.update();
 }
 
 void storeHash(Recordset& account, const QString& password) {
@@ -162,6 +163,7 @@ QStringList waitStatements(Connection::Engine engine) {
     const auto [rowKey, text, integer] = columnTypes(engine);
     return {
         u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(Table, WaitUntilColumn, text),
+        u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(Table, LastFailureColumn, text),
         u"CREATE TABLE IF NOT EXISTS %1 (%2%3 %4 NOT NULL DEFAULT 0, %5 %6)"_s.arg(UnknownNamesTable, rowKey,
                                                                                  FailuresColumn, integer,
                                                                                  LastFailureColumn, text),
@@ -252,14 +254,15 @@ LogInResult logIn(Connection& db, const QString& name, const QString& password) 
             const Value until = rs.collect(WaitUntilColumn);
             const QString stored = rs.collect(HashColumn).toText();
             if (waits(fromUtcText(until.toText()), now)) {
-                // Refused unchecked, yet at a check's cost; the row is written back as it
-                // is, as a failure writes it.
+                // Refused unchecked, yet at a check's cost, and written as a failure is: a
+                // row whose content stays the same costs the file engine no write at all.
+                // Not counted, so that the wait does not grow.
                 verify(decoy, password);
                 result.wait = waitLeft(fromUtcText(until.toText()), now);
-                rs.putCollect(FailuresColumn, failures);
-                rs.putCollect(WaitUntilColumn, until);
+                rs.putCollect(LastFailureColumn, utcText(now));
             } else if (!verify(stored, password)) {
                 result.wait = waitAfter(failures + 1);
+                rs.putCollect(LastFailureColumn, utcText(now));
                 rs.putCollect(FailuresColumn, failures + 1);
                 rs.putCollect(WaitUntilColumn,
                               result.wait.count() > 0 ? Value(utcText(now.addSecs(result.wait.count()))) : Value());

@@ -54,9 +54,10 @@ inline const QString LastLoginColumn = QStringLiteral("最后登录");
 inline const QString FailuresColumn = QStringLiteral("失败次数");
 // UTC, ISO 8601: the time until which the account waits after failed logins.
 inline const QString WaitUntilColumn = QStringLiteral("锁定至");
-// One row: the failed logins with names that do not exist, and the last one's time (UTC).
-inline const QString UnknownNamesTable = QStringLiteral("UnknownNameFailures");
+// UTC, ISO 8601: the last failed login, in Accounts (also one refused while it waited)
+// and in the one row that counts the failed logins with names that do not exist.
 inline const QString LastFailureColumn = QStringLiteral("最后失败");
+inline const QString UnknownNamesTable = QStringLiteral("UnknownNameFailures");
 
 // After this many failed logins in a row an account waits: FirstWait after that
 // failure, twice as long after each further one, never more than LongestWait.

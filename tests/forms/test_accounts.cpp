@@ -2,6 +2,7 @@
 
 #include "data/Accounts.h"
 #include "data/Query.h"
+#include "data/Recordset.h"
 #include "data/Session.h"
 #include "data/Transaction.h"
 #include "forms/shell/AccountTexts.h"
@@ -88,6 +89,16 @@ private:
 
 QString accountValue(zorv::Connection& db, const QString& name, const QString& column) {
     return dbValue(db, A::Table, zorv::Row{{A::NameColumn, name}}, column);
+}
+
+// What the register holds about logins: the accounts' rows and the unknown names' count.
+QStringList loginRecords(zorv::Connection& db) {
+    QStringList out;
+    for (const QString& table : {A::Table, A::UnknownNamesTable})
+        for (zorv::Recordset rs(db, zorv::Query::table(table)); !rs.eof(); rs.moveNext())
+            for (const auto& [column, value] : rs.row())
+                out.append(column + u'=' + value.toText());
+    return out;
 }
 
 // Wrong passwords for the name until it has failed `times` times in a row.
@@ -190,7 +201,8 @@ void TestAccountData::logIn() {
 }
 
 // What an attempt costs must not tell an unknown name from a known one, nor a wait
-// from a wrong password: the same Argon2id work and the same writes each time.
+// from a wrong password: the same Argon2id work and the same writes each time, each
+// changing what is stored (a row written back unchanged costs the file engine nothing).
 void TestAccountData::everyRefusalCostsTheSame_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
@@ -213,15 +225,18 @@ void TestAccountData::everyRefusalCostsTheSame() {
     seedAccounts(db.connection());
     if (waiting)
         QCOMPARE(fail(db.connection(), u"boss"_s, A::FailuresBeforeWait).wait, A::FirstWait);
+    clock.advance(1s);
     FailingConnection counted(db.connection());
     counted.failWrite(0); // counts from here
     const quint64 before = A::hashWork();
+    const QStringList stored = loginRecords(db.connection());
 
     const A::LogInResult result = A::logIn(counted, name, password);
 
     QCOMPARE(bool(result), accepted);
     QCOMPARE(A::hashWork() - before, quint64{1});
     QCOMPARE(counted.writes(), 1);
+    QVERIFY(loginRecords(db.connection()) != stored);
 }
 
 void TestAccountData::waitsGrowToTheCap_data() {
@@ -252,7 +267,7 @@ void TestAccountData::waitsGrowToTheCap() {
     QCOMPARE(accountValue(db.connection(), u"boss"_s, A::FailuresColumn), QString::number(failures));
     // Stored in UTC, whatever the desk's time zone.
     QCOMPARE(accountValue(db.connection(), u"boss"_s, A::WaitUntilColumn),
-             wait == 0 ? QString() : clock.now().addSecs(wait).toString(Qt::ISODate));
+             wait == 0 ? QString() : clock.now().addSecs(wait).toString(Qt::ISODateWithMs));
 }
 
 void TestAccountData::waitRefusesEvenTheRightPassword() {
