@@ -117,6 +117,17 @@ const QString& decoyHash() {
     return state.decoy;
 }
 
+// The accounts' columns as layout version 2 made them.
+QStringList accountColumns(const ColumnTypes& types) {
+    const auto& [rowKey, text, integer] = types;
+    return {rowKey + NameColumn + u' ' + text + u" NOT NULL"_s,
+            HashColumn + u' ' + text + u" NOT NULL"_s,
+            RoleColumn + u' ' + text + u" NOT NULL"_s,
+            CreatedColumn + u' ' + text,
+            LastLoginColumn + u' ' + text,
+            FailuresColumn + u' ' + integer + u" NOT NULL DEFAULT 0"_s};
+}
+
 // The unknown name's failure is written as a wrong password's is: its row read and
 // written back by its key, so that both take as long on either engine.
 void countUnknownName(Connection& db, const QDateTime& now) {
@@ -146,13 +157,7 @@ std::chrono::seconds waitAfter(qint64 failures) {
 }
 
 QStringList tableStatements(Connection::Engine engine) {
-    const auto [rowKey, text, integer] = columnTypes(engine);
-    const QStringList columns = {rowKey + NameColumn + u' ' + text + u" NOT NULL"_s,
-                                 HashColumn + u' ' + text + u" NOT NULL"_s,
-                                 RoleColumn + u' ' + text + u" NOT NULL"_s,
-                                 CreatedColumn + u' ' + text,
-                                 LastLoginColumn + u' ' + text,
-                                 FailuresColumn + u' ' + integer + u" NOT NULL DEFAULT 0"_s};
+    const QStringList columns = accountColumns(columnTypes(engine));
     return {
         u"CREATE TABLE IF NOT EXISTS %1 (%2)"_s.arg(Table, columns.join(u", "_s)),
         u"CREATE UNIQUE INDEX IF NOT EXISTS ix_Accounts_name ON %1 (%2)"_s.arg(Table, NameColumn),
@@ -160,14 +165,22 @@ QStringList tableStatements(Connection::Engine engine) {
 }
 
 QStringList waitStatements(Connection::Engine engine) {
-    const auto [rowKey, text, integer] = columnTypes(engine);
+    const ColumnTypes types = columnTypes(engine);
+    const QStringList kept = {NameColumn, HashColumn, RoleColumn, CreatedColumn, LastLoginColumn, FailuresColumn};
+    const QStringList columns =
+        accountColumns(types) + QStringList{WaitUntilColumn + u' ' + types.text, LastFailureColumn + u' ' + types.text};
+    const QString fresh = Table + u"_new"_s;
+    // The table is made anew rather than altered: a file that already has the new columns
+    // (its version number lost) is then taken as well, only its waits end.
     return {
-        u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(Table, WaitUntilColumn, text),
-        u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(Table, LastFailureColumn, text),
-        u"CREATE TABLE IF NOT EXISTS %1 (%2%3 %4 NOT NULL DEFAULT 0, %5 %6)"_s.arg(UnknownNamesTable, rowKey,
-                                                                                 FailuresColumn, integer,
-                                                                                 LastFailureColumn, text),
-        u"INSERT INTO %1 (%2) VALUES (0)"_s.arg(UnknownNamesTable, FailuresColumn),
+        u"CREATE TABLE %1 (%2)"_s.arg(fresh, columns.join(u", "_s)),
+        u"INSERT INTO %1 (%2) SELECT %2 FROM %3"_s.arg(fresh, kept.join(u", "_s), Table),
+        u"DROP TABLE %1"_s.arg(Table),
+        u"ALTER TABLE %1 RENAME TO %2"_s.arg(fresh, Table),
+        u"CREATE UNIQUE INDEX IF NOT EXISTS ix_Accounts_name ON %1 (%2)"_s.arg(Table, NameColumn),
+        u"CREATE TABLE IF NOT EXISTS %1 (%2%3 %4 NOT NULL DEFAULT 0, %5 %6)"_s.arg(
+            UnknownNamesTable, types.rowKey, FailuresColumn, types.integer, LastFailureColumn, types.text),
+        u"INSERT INTO %1 (%2) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM %1)"_s.arg(UnknownNamesTable, FailuresColumn),
     };
 }
 
@@ -354,9 +367,9 @@ void unlock(Connection& db, const QString& name) {
 QList<Row> list(Connection& db) {
     const QDateTime now = currentTime();
     QList<Row> out;
-    Recordset rs(db, Query::select(u"select %1, %2, %3, %4, %5, %6 from %7 order by %1"_s.arg(
-                         NameColumn, RoleColumn, CreatedColumn, LastLoginColumn, FailuresColumn, WaitUntilColumn,
-                         Table)));
+    Recordset rs(db,
+                 Query::select(u"select %1, %2, %3, %4, %5, %6 from %7 order by %1"_s.arg(
+                     NameColumn, RoleColumn, CreatedColumn, LastLoginColumn, FailuresColumn, WaitUntilColumn, Table)));
     for (; !rs.eof(); rs.moveNext()) {
         Row row = rs.row();
         const QDateTime until = fromUtcText(row.text(WaitUntilColumn));

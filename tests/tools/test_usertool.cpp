@@ -95,7 +95,7 @@ private Q_SLOTS:
     void refusals();
     void unlockEndsAWait();
     void olderFileGetsAccountsByUpgrade();
-    void accountsOfAnOlderFileGetWaitsByUpgrade();
+    void accountsOfAnOlderLayoutGetWaitsByUpgrade();
     void initLeavesARegisterOnTheServer();
 };
 
@@ -231,26 +231,28 @@ void TestUserTool::olderFileGetsAccountsByUpgrade() {
     QVERIFY(!A::anyAccount(*db));
 }
 
-void TestUserTool::accountsOfAnOlderFileGetWaitsByUpgrade() {
-    if (TestDatabase::onServer())
-        QSKIP("about the file's layout: zorv-db upgrade brings a file up to date");
-    Register r;
+// The accounts as layout version 2 made them, with one in use, are brought up to date by
+// zorv-db upgrade on the file and by zorv-db init (run at every start) on the server.
+void TestUserTool::accountsOfAnOlderLayoutGetWaitsByUpgrade() {
+    Desk r;
     {
-        // The accounts as layout version 2 made them, with one in use.
         auto db = r.open();
         db->execute({u"DROP TABLE %1"_s.arg(A::Table), {}});
         db->execute({u"DROP TABLE %1"_s.arg(A::UnknownNamesTable), {}});
+        zorv::Transaction tx(*db);
         for (const QString& sql : A::tableStatements(db->engine()))
             db->execute({sql, {}});
         db->setSchemaVersion(2);
-        zorv::Transaction tx(*db);
         A::add(*db, u"boss"_s, BossPassword, BossPassword, A::Role::Administrator);
         tx.commit();
     }
-    const QStringList done = zorv::Maintenance::upgrade(r.settings());
-    QVERIFY(done.contains(u"layout version 2 -> %1"_s.arg(zorv::Schema::version())));
-    auto db = zorv::RegisterFile::open(r.settings()).connection;
-    QVERIFY(db->tableColumns(A::Table).contains(A::WaitUntilColumn));
+    const ToolRun run = runWithInput(r, {TestDatabase::onServer() ? u"init"_s : u"upgrade"_s}, {});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains(TestDatabase::onServer() ? u"to layout version %1"_s.arg(zorv::Schema::version())
+                                                      : u"layout version 2 -> %1"_s.arg(zorv::Schema::version())));
+
+    const auto db = r.open();
+    QCOMPARE(db->schemaVersion(), zorv::Schema::version());
     QVERIFY(!A::logIn(*db, u"nobody"_s, BossPassword));
     QCOMPARE(A::unknownNameFailures(*db).count, qint64{1});
     for (int i = 0; i < A::FailuresBeforeWait; ++i)
