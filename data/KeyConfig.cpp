@@ -38,7 +38,8 @@ qsizetype KeyConfig::section() {
     return m_lines.size() - 1;
 }
 
-QString KeyConfig::value(const QString& name) const {
+QList<std::pair<QString, QString>> KeyConfig::entries() const {
+    QList<std::pair<QString, QString>> out;
     bool inDatabase = false;
     for (const QString& line : m_lines) {
         if (isSectionLine(line)) {
@@ -46,9 +47,16 @@ QString KeyConfig::value(const QString& name) const {
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (inDatabase && eq > 0 && line.left(eq).trimmed() == name)
-            return line.mid(eq + 1).trimmed();
+        if (inDatabase && eq > 0)
+            out.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
     }
+    return out;
+}
+
+QString KeyConfig::value(const QString& name) const {
+    for (const auto& [entry, value] : entries())
+        if (entry == name)
+            return value;
     return {};
 }
 
@@ -75,17 +83,8 @@ void KeyConfig::setValue(const QString& name, const QString& value) {
 QList<KeyConfig::RetiredKey> KeyConfig::retiredKeys() const {
     static const QRegularExpression name(QStringLiteral("^retired_key_([1-9][0-9]*)$"));
     QList<RetiredKey> out;
-    bool inDatabase = false;
-    for (const QString& line : m_lines) {
-        if (isSectionLine(line)) {
-            inDatabase = line.trimmed() == QStringLiteral("[database]");
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!inDatabase || eq <= 0)
-            continue;
-        const auto match = name.match(line.left(eq).trimmed());
-        const QString key = line.mid(eq + 1).trimmed();
+    for (const auto& [entry, key] : entries()) {
+        const auto match = name.match(entry);
         if (!match.hasMatch() || key.isEmpty())
             continue;
         const int number = match.captured(1).toInt();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace zorv {
 
 // The [database] entries of a settings file that hold the register's key:
@@ -57,6 +59,8 @@ public:
     static bool isOwnKey(const QString& key) { return !key.isEmpty() && !isShippedKey(key); }
 
 private:
+    // The [database] section's entries, name and value, in the file's order.
+    QList<std::pair<QString, QString>> entries() const;
     QString value(const QString& name) const;
     void setValue(const QString& name, const QString& value);
     // The index of the [database] header, appending one when there is none.
