@@ -64,7 +64,7 @@ Table roster(int rows) {
     for (int i = 0; i < rows; ++i) {
         QStringList r{QString::number(2026000 + i),
                       u"学生%1"_s.arg(i),
-                      i % 3 ? u"男"_s : u"女"_s,
+                      u"男"_s,
                       u"4"_s,
                       u"2026"_s,
                       u"计算机%1班"_s.arg(i % 7),
@@ -81,6 +81,15 @@ Table roster(int rows) {
         case 13:
             r[9] = u"X9999"_s;
             break; // no such room
+        case 17:
+            r[2] = u"女"_s;
+            break; // a woman into a men's room
+        case 19:
+            r[10] = u"5"_s;
+            break; // no bed 5 in a room of four
+        case 25:
+            r[2] = u"w"_s, r[10] = u"靠窗"_s;
+            break; // taken as they are
         case 21:
             r[9] = table.back()[9], r[10] = table.back()[10];
             break; // the bed of the row before
@@ -328,7 +337,8 @@ void TestPiliangRuzhu::rosterGivesTheRefusalsOfOneByOne() {
     for (const auto& [i, text] :
          {std::pair{7, KnownStudent}, std::pair{13, NoRoom}, std::pair{21, BedTaken}, std::pair{29, Full},
           std::pair{33, NoName}, std::pair{37, BadFee}, std::pair{41, KnownStudent},
-          std::pair{45, u"所属学院不能超过20个字节！"_s}, std::pair{0, Accepted}})
+          std::pair{45, u"所属学院不能超过20个字节！"_s}, std::pair{17, u"该房间为男生宿舍，不能安排女生入住！"_s},
+          std::pair{19, u"床位号码应为1到4之间的整数！"_s}, std::pair{25, Accepted}, std::pair{0, Accepted}})
         QCOMPARE(expected.at(i), text);
     QCOMPARE(listCell(*m_form, List, 3, u"学号"_s), table[3][0]);
     QCOMPARE(listCell(*m_form, List, 3, u"姓名"_s), table[3][1]);
