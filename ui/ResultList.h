@@ -73,6 +73,8 @@ Q_SIGNALS:
 protected:
     // Ctrl+C copies, Ctrl+P prints (ui/ListActions).
     void keyPressEvent(QKeyEvent* event) override;
+    // The list's own keys win over the program's shortcuts while it has the focus.
+    bool event(QEvent* event) override;
 
 private:
     void onSelectionChanged(const QItemSelection& selected);

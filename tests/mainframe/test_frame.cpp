@@ -4,10 +4,14 @@
 #include "shell/CZORVView.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "ui/Form.h"
+#include "ui/ResultList.h"
 #include "ui/navbar/CNavBarCtrl.h"
 #include "ui/navbar/CNavImageList.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
@@ -47,6 +51,8 @@ private Q_SLOTS:
     void barHoldsFoldersItemsAndIcons();
     void formsCreatedInOrder();
     void menuEntries();
+    void shortcutsOpenTheirForms();
+    void editingKeysStayInFieldsAndLists();
     void toolbarAndStatusBar();
     void helpPageIsOurs();
     void closeAsksFirst_data();
@@ -188,12 +194,84 @@ void TestFrame::menuEntries() {
         QStringList texts;
         for (const QAction* entry : popups[i]->menu()->actions()) {
             texts.append(entry->isSeparator() ? QString() : entry->text());
-            // Shortcut texts are display text only.
-            QVERIFY(entry->shortcut().isEmpty());
             QVERIFY(entry->isEnabled());
         }
         QCOMPARE(texts, expected[i].second);
     }
+}
+
+// Each key an entry shows opens what the entry opens, from whichever of our windows is
+// active; a key shown twice belongs to its first entry.
+void TestFrame::shortcutsOpenTheirForms() {
+    FrameFixture f;
+    QStringList keys;
+    QStringList unkeyed;
+    for (QAction* popup : f.frame().menuBar()->actions())
+        for (QAction* entry : popup->menu()->actions()) {
+            if (entry->isSeparator() || entry->text().indexOf(u'\t') < 0)
+                continue;
+            if (entry->shortcut().isEmpty()) {
+                unkeyed.append(entry->text());
+                continue;
+            }
+            keys.append(entry->shortcut().toString());
+            const auto hideAll = [&f] {
+                for (zorv::Form* form : f.frame().findChildren<zorv::Form*>(Qt::FindDirectChildrenOnly))
+                    form->hide();
+            };
+            hideAll();
+            entry->trigger();
+            const QStringList byMenu = f.visibleForms();
+            QVERIFY2(!byMenu.isEmpty(), qPrintable(entry->text()));
+            // Pressed in the main window, and again in a form of another entry.
+            const QList<QWidget*> windows{&f.frame(), f.frame().findChild<zorv::Form*>()};
+            for (QWidget* active : windows) {
+                hideAll();
+                active->show();
+                // The offscreen screen activates no window by itself.
+                QApplication::setActiveWindow(active);
+                QCOMPARE(QApplication::activeWindow(), active);
+                const QKeyCombination combination = entry->shortcut()[0];
+                QTest::keyClick(active, combination.key(), combination.keyboardModifiers());
+                QStringList byKey = f.visibleForms();
+                if (active != &f.frame() && !byMenu.contains(active->objectName()))
+                    byKey.removeOne(active->objectName());
+                QCOMPARE(byKey, byMenu);
+            }
+        }
+    QCOMPARE(keys, (QStringList{u"Ctrl+L"_s, u"Ctrl+X"_s, u"Ctrl+F"_s, u"Ctrl+R"_s, u"Ctrl+T"_s, u"Ctrl+Q"_s,
+                                u"Ctrl+D"_s, u"Ctrl+C"_s, u"Ctrl+S"_s, u"Ctrl+W"_s, u"Ctrl+J"_s}));
+    QCOMPARE(unkeyed, (QStringList{u"人数统计\tCtrl+R(&R)"_s, u"房间统计\tCrtl+F(&F)"_s, u"房租费\tCtrl+F(&F)"_s,
+                                   u"添加用户\tCtrl+t(&t)"_s}));
+}
+
+// Ctrl+C and Ctrl+X keep their editing meaning in a field, Ctrl+C in a list.
+void TestFrame::editingKeysStayInFieldsAndLists() {
+    FrameFixture f;
+    zorv::Form* form = f.form(u"CSelectPersonDlg"_s);
+    QVERIFY(form);
+    form->show();
+    QApplication::setActiveWindow(form);
+    auto* field = form->findChild<QLineEdit*>();
+    QVERIFY(field);
+    field->setFocus();
+    field->setText(u"2004001"_s);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), u"2004001"_s);
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(f.visibleForms(), QStringList{form->objectName()});
+
+    auto* list = form->findChild<zorv::ResultList*>();
+    QVERIFY(list);
+    list->insertColumn(u"学号"_s);
+    list->appendRow(QStringList{u"2004009"_s});
+    list->setFocus();
+    list->selectRow(0);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY2(QApplication::clipboard()->text().contains(u"2004009"_s), qPrintable(QApplication::clipboard()->text()));
+    QCOMPARE(f.visibleForms(), QStringList{form->objectName()});
 }
 
 void TestFrame::toolbarAndStatusBar() {
