@@ -8,25 +8,31 @@
 #include "shell/CMainFrame.h"
 #include "shell/CSplashWnd.h"
 #include "shell/CZORVApp.h"
+#include "shell/QtTranslations.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/Form.h"
 #include "ui/navbar/CNavBarCtrl.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 #include <optional>
@@ -161,6 +167,7 @@ private Q_SLOTS:
     void serverRefusalEndsProgram_data();
     void serverRefusalEndsProgram();
     void startsMainWindow();
+    void qtSpeaksChinese();
     void warnsAboutExposedFiles();
     void loginBeforeMainWindow_data();
     void loginBeforeMainWindow();
@@ -281,6 +288,30 @@ void TestStartup::startsMainWindow() {
     }
     QVERIFY(!zorv::Session::user());
     QCOMPARE(frame->statusBar()->findChild<QLabel*>(u"userText"_s)->text(), QString());
+}
+
+// Qt's own dialogs speak the program's language.
+void TestStartup::qtSpeaksChinese() {
+    QVERIFY(zorv::installQtTranslations());
+    const auto restore = qScopeGuard([] {
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    QFileDialog dialog(nullptr, u"选择名册"_s);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* lookIn = dialog.findChild<QLabel*>(u"lookInLabel"_s);
+    QVERIFY(lookIn);
+    QCOMPARE(lookIn->text(), u"查找范围："_s);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Save)->text(), u"保存(&S)"_s);
+    QLineEdit field;
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QVERIFY(menu->actions().constFirst()->text().startsWith(u"撤消"_s) ||
+            menu->actions().constFirst()->text().startsWith(u"撤销"_s));
 }
 
 void TestStartup::warnsAboutExposedFiles() {
