@@ -33,6 +33,10 @@ DatabaseSettings DatabaseSettings::resolve(const QStringList& arguments, const Q
         return s;
     }
     const KeyConfig file(config);
+    s.key = file.key();
+    s.pendingKey = file.pendingKey();
+    for (const KeyConfig::RetiredKey& retired : file.retiredKeys())
+        s.retiredKeys.append(retired.key);
     const QString engine = file.entry(QStringLiteral("engine")).toLower();
     if (engine == QLatin1StringView("postgresql")) {
         s.onServer = true;
@@ -52,8 +56,6 @@ DatabaseSettings DatabaseSettings::resolve(const QStringList& arguments, const Q
         s.error = QStringLiteral("配置文件中的数据库引擎 %1 不认识(可用 sqlite 或 postgresql)：%2").arg(engine, config);
         return s;
     }
-    s.key = file.key();
-    s.pendingKey = file.pendingKey();
     if (s.key.isEmpty())
         s.error = QStringLiteral("配置文件中没有数据库密钥(新的数据库请先运行 zorv-db init)：%1").arg(config);
     return s;

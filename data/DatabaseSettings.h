@@ -12,17 +12,21 @@ namespace zorv {
 // zorv.conf next to the program. The key is never logged or shown.
 // Engine: [database] engine = sqlite (the default) or postgresql; the server is named by
 // conninfo = <libpq connection string> or service = <name in pg_service.conf>. Its
-// password comes from ~/.pgpass or PGPASSFILE only, never from the settings file.
+// password comes from ~/.pgpass or PGPASSFILE only, never from the settings file; a key
+// there is optional and only keys the files backup and restore write and read.
 struct DatabaseSettings {
     bool onServer = false;
     QString conninfo; // the server's connection string (service=NAME for a service)
     QString path;
     QString key;
-    QString pendingKey; // a key a rekey was moving to when it stopped (see KeyConfig)
-    QString configPath; // the settings file, when one was named or found
-    QString error;      // why the settings are unusable; empty when they are fine
+    QString pendingKey;      // a key a rekey was moving to when it stopped (see KeyConfig)
+    QStringList retiredKeys; // keys of earlier backups, the most recently retired first
+    QString configPath;      // the settings file, when one was named or found
+    QString error;           // why the settings are unusable; empty when they are fine
 
     bool ok() const { return error.isEmpty(); }
+    // Every recorded key in the order a file is tried with: key, pending key, retired keys.
+    QStringList allKeys() const { return QStringList{key, pendingKey} + retiredKeys; }
 
     static DatabaseSettings resolve(const QStringList& arguments,
                                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),

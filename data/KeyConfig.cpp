@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zorv {
 
 namespace {
@@ -68,6 +70,55 @@ void KeyConfig::setValue(const QString& name, const QString& value) {
     }
     if (!value.isEmpty())
         m_lines.insert(end, name + QLatin1Char('=') + value);
+}
+
+QList<KeyConfig::RetiredKey> KeyConfig::retiredKeys() const {
+    static const QRegularExpression name(QStringLiteral("^retired_key_([1-9][0-9]*)$"));
+    QList<RetiredKey> out;
+    bool inDatabase = false;
+    for (const QString& line : m_lines) {
+        if (isSectionLine(line)) {
+            inDatabase = line.trimmed() == QStringLiteral("[database]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!inDatabase || eq <= 0)
+            continue;
+        const auto match = name.match(line.left(eq).trimmed());
+        const QString key = line.mid(eq + 1).trimmed();
+        if (!match.hasMatch() || key.isEmpty())
+            continue;
+        const int number = match.captured(1).toInt();
+        out.append({number, key, value(QStringLiteral("retired_at_%1").arg(number))});
+    }
+    std::sort(out.begin(), out.end(), [](const RetiredKey& a, const RetiredKey& b) { return a.number > b.number; });
+    return out;
+}
+
+void KeyConfig::retireKey(const QString& key, const QDateTime& when) {
+    if (key.isEmpty())
+        return;
+    const QList<RetiredKey> retired = retiredKeys();
+    for (const RetiredKey& r : retired)
+        if (r.key == key)
+            return;
+    const int number = retired.isEmpty() ? 1 : retired.first().number + 1;
+    setValue(QStringLiteral("retired_key_%1").arg(number), key);
+    setValue(QStringLiteral("retired_at_%1").arg(number), when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+QList<KeyConfig::RecordedKey> KeyConfig::recordedKeys() const {
+    QList<RecordedKey> out;
+    if (const QString k = key(); !k.isEmpty())
+        out.append({QStringLiteral("current key"), k});
+    if (const QString k = pendingKey(); !k.isEmpty())
+        out.append({QStringLiteral("pending key (of an unfinished rekey)"), k});
+    for (const RetiredKey& r : retiredKeys())
+        out.append({r.retiredAt.isEmpty()
+                        ? QStringLiteral("retired key %1").arg(r.number)
+                        : QStringLiteral("retired key %1 (retired %2)").arg(r.number).arg(r.retiredAt),
+                    r.key});
+    return out;
 }
 
 QString KeyConfig::save() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,8 @@ namespace zorv {
 //   key=x'<64 hex digits>'   the key of the register (a raw 256-bit key)
 //   pending_key=...          a key being moved to by `zorv-db rekey`, kept until the
 //                            move is complete, so that one of the two always opens
+//   retired_key_<n>=...      a key the register had before a rekey, kept for the
+//   retired_at_<n>=<date>    backups taken with it; numbered from 1, oldest first
 // Other lines of the file are kept as they are. The file is written owner-only.
 class KeyConfig {
 public:
@@ -23,6 +27,24 @@ public:
     void setKey(const QString& key) { setValue(QStringLiteral("key"), key); }
     // An empty text removes the entry.
     void setPendingKey(const QString& key) { setValue(QStringLiteral("pending_key"), key); }
+    struct RetiredKey {
+        int number = 0;
+        QString key;
+        QString retiredAt; // as written, "yyyy-MM-dd HH:mm"
+    };
+    // The retired keys, the most recently retired first.
+    QList<RetiredKey> retiredKeys() const;
+    // Keeps `key` as the next retired key; nothing when it is empty or already kept.
+    void retireKey(const QString& key, const QDateTime& when = QDateTime::currentDateTime());
+
+    // Every key recorded, in the order they are tried: the key, the pending key, then
+    // the retired ones, the most recent first. Role names a key without showing it.
+    struct RecordedKey {
+        QString role;
+        QString key;
+    };
+    QList<RecordedKey> recordedKeys() const;
+
     // Writes the file atomically; empty on success, else why it failed.
     QString save() const;
 

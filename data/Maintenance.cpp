@@ -3,13 +3,17 @@
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
 #include "data/KeyConfig.h"
+#include "data/PgConnection.h"
 #include "data/PrivateFile.h"
+#include "data/RegisterCopy.h"
 #include "data/RegisterFile.h"
 #include "data/Schema.h"
+#include "data/Transaction.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -73,10 +77,12 @@ void copyContent(sqlite3* target, sqlite3* source, const QString& what) {
     }
 }
 
-// Writes a copy of `source`, keyed with `key`, to the new file `target`: under a
-// temporary name first, checked, then put in place.
-void writeCopy(SqliteConnection& source, const QString& key, const QString& target) {
-    if (QFileInfo::exists(target))
+// Makes the new file `target`: `write` fills a file under a temporary name beside it,
+// which is checked with `key` and only then put in place. The finished file is a
+// complete one in rollback-journal mode, so that it opens read-only anywhere, without
+// companion files. Nothing is left behind when any of it fails.
+void publishNew(const QString& target, const QString& key, const std::function<void(const QString&)>& write) {
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         throw DbError(u"%1 already exists; it is left as it is"_s.arg(target));
     const QFileInfo info(target);
     const QString temp = u"%1/.%2.partial"_s.arg(info.absolutePath(), info.fileName());
@@ -86,21 +92,16 @@ void writeCopy(SqliteConnection& source, const QString& key, const QString& targ
     };
     removeTemp();
     const QByteArray tempName = QFile::encodeName(temp);
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw DbError(u"%1: %2"_s.arg(temp, osText()));
-    ::close(fd);
     try {
+        write(temp);
         {
             sqlite3* raw = nullptr;
             const int rc = sqlite3_open_v2(tempName.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-            const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> dest(raw, &sqlite3_close_v2);
-            if (rc != SQLITE_OK)
-                throw DbError(u"%1: %2"_s.arg(temp, QString::fromUtf8(sqlite3_errmsg(raw))));
+            const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> handle(raw, &sqlite3_close_v2);
             const QByteArray k = key.toUtf8();
-            // With the same key and settings the engine copies encrypted pages as they are.
-            sqlite3_key(raw, k.constData(), int(k.size()));
-            copyContent(raw, source.handle(), target);
+            if (rc != SQLITE_OK || sqlite3_key(raw, k.constData(), int(k.size())) != SQLITE_OK ||
+                sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw DbError(u"%1: %2"_s.arg(temp, QString::fromUtf8(sqlite3_errmsg(raw))));
         }
         // The copy must open and be sound before it takes the name.
         RegisterFile::open(temp, {key}, RegisterFile::Purpose::Inspect);
@@ -114,8 +115,62 @@ void writeCopy(SqliteConnection& source, const QString& key, const QString& targ
     }
 }
 
-QString currentKey(const DatabaseSettings& settings, const RegisterFile::Opened& opened) {
-    return opened.byPendingKey ? settings.pendingKey : settings.key;
+// Writes a copy of `source`, keyed with `key`, to the new file `target`.
+void writeCopy(SqliteConnection& source, const QString& key, const QString& target) {
+    publishNew(target, key, [&](const QString& temp) {
+        const QByteArray tempName = QFile::encodeName(temp);
+        const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw DbError(u"%1: %2"_s.arg(temp, osText()));
+        ::close(fd);
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(tempName.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> dest(raw, &sqlite3_close_v2);
+        if (rc != SQLITE_OK)
+            throw DbError(u"%1: %2"_s.arg(temp, QString::fromUtf8(sqlite3_errmsg(raw))));
+        const QByteArray k = key.toUtf8();
+        // With the same key and settings the engine copies encrypted pages as they are.
+        sqlite3_key(raw, k.constData(), int(k.size()));
+        copyContent(raw, source.handle(), target);
+    });
+}
+
+// The key the files written from a server register are encrypted with.
+QString serverFileKey(const DatabaseSettings& settings) {
+    if (settings.key.isEmpty())
+        throw DbError(u"a copy of the register on the server is an encrypted file and needs a key, but the "
+                      "settings file %1 holds none: add a line key=x'<64 hex digits>' to its [database] section "
+                      "(or copy the key line of a file register's settings) and keep that file with the backups; "
+                      "nothing was changed"_s.arg(settings.configPath));
+    if (!KeyConfig::isOwnKey(settings.key))
+        throw DbError(u"the settings file %1 holds the key every install once shipped with, which anyone can use to "
+                      "read a file; put a key of your own there first; nothing was changed"_s.arg(settings.configPath));
+    return settings.key;
+}
+
+// The server's layout must be the one the files are written and read in.
+void requireServerLayout(Connection& server) {
+    const int version = server.schemaVersion();
+    if (version != Schema::version())
+        throw DbError(u"the register on the server has layout version %1, this program version %2 (%3); "
+                      "nothing was changed"_s.arg(version)
+                          .arg(Schema::version())
+                          .arg(version < Schema::version() ? u"`zorv-db init` brings the server up to date"_s
+                                                           : u"use the newer program"_s));
+}
+
+// Writes the server register's rows, read in one snapshot, to the new file `target`.
+void writeServerCopy(Connection& server, const QString& key, const QString& target) {
+    publishNew(target, key, [&](const QString& temp) {
+        RegisterFile::create(temp, key);
+        auto file = RegisterFile::open(temp, {key}).connection;
+        copyRegister(server, *file, {.withAccounts = true});
+        file->execute({u"PRAGMA wal_checkpoint(TRUNCATE)"_s, {}});
+    });
+}
+
+std::unique_ptr<Connection> connectServer(const DatabaseSettings& settings) {
+    return PgConnection::connect(settings.conninfo);
 }
 
 } // namespace
@@ -157,7 +212,7 @@ QStringList upgrade(const DatabaseSettings& settings) {
     int version;
     {
         auto opened = RegisterFile::open(settings, RegisterFile::Purpose::Upgrade);
-        key = currentKey(settings, opened);
+        key = opened.key;
         cipher = opened.connection->cipher();
         version = opened.connection->schemaVersion();
     }
@@ -221,7 +276,7 @@ void rekey(const DatabaseSettings& settings, const std::function<void(RekeyStep)
     auto opened = RegisterFile::open(settings);
     SqliteConnection& db = *opened.connection;
     KeyConfig config(requireConfig(settings));
-    const QString oldKey = currentKey(settings, opened);
+    const QString oldKey = opened.key;
     const QString newKey = KeyConfig::generateKey();
     const auto save = [&config] {
         if (const QString why = config.save(); !why.isEmpty())
@@ -237,6 +292,11 @@ void rekey(const DatabaseSettings& settings, const std::function<void(RekeyStep)
     db.execute({u"PRAGMA journal_mode = DELETE"_s, {}});
 
     // 1. Both keys recorded: whichever the file has when this stops, one of them opens it.
+    // Keys left by a rekey that stopped before are retired, never dropped: a backup may have one.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString& recorded : {config.key(), config.pendingKey()})
+        if (recorded != oldKey)
+            config.retireKey(recorded, now);
     config.setKey(oldKey);
     config.setPendingKey(newKey);
     save();
@@ -248,7 +308,9 @@ void rekey(const DatabaseSettings& settings, const std::function<void(RekeyStep)
         db.fail();
     step(RekeyStep::FileRekeyed);
 
-    // 3. Only the new key stays.
+    // 3. The new key is the key; the old one is retired in the same write, for the backups
+    // taken with it.
+    config.retireKey(oldKey);
     config.setKey(newKey);
     config.setPendingKey(QString());
     save();
@@ -258,16 +320,26 @@ void rekey(const DatabaseSettings& settings, const std::function<void(RekeyStep)
 
 void backup(const DatabaseSettings& settings, const QString& target) {
     requireOk(settings);
+    if (settings.onServer) {
+        const QString key = serverFileKey(settings);
+        auto server = connectServer(settings);
+        requireServerLayout(*server);
+        writeServerCopy(*server, key, target);
+        return;
+    }
     auto opened = RegisterFile::open(settings, RegisterFile::Purpose::Inspect);
-    writeCopy(*opened.connection, currentKey(settings, opened), target);
+    writeCopy(*opened.connection, opened.key, target);
 }
 
 QString restore(const DatabaseSettings& settings, const QString& source) {
     requireOk(settings);
+    if (settings.onServer)
+        return restore(settings, *connectServer(settings), source);
     auto opened = RegisterFile::open(settings);
-    const QString key = currentKey(settings, opened);
-    // The backup is checked like the register before anything is replaced.
-    auto from = RegisterFile::open(source, {key}, RegisterFile::Purpose::Inspect);
+    const QString key = opened.key;
+    // The backup is checked like the register before anything is replaced. It may be from
+    // before a rekey: any recorded key opens it, and its content takes the register's key.
+    auto from = RegisterFile::open(source, settings.allKeys(), RegisterFile::Purpose::Inspect);
     SqliteConnection& db = *opened.connection;
     takeExclusively(db, settings.path);
     const QString kept = datedName(settings.path, u"replaced"_s);
@@ -276,8 +348,44 @@ QString restore(const DatabaseSettings& settings, const QString& source) {
     return kept;
 }
 
+QString restore(const DatabaseSettings& settings, Connection& server, const QString& source) {
+    const QString key = serverFileKey(settings);
+    auto from = RegisterFile::open(source, settings.allKeys(), RegisterFile::Purpose::Inspect);
+    requireServerLayout(server);
+    // No desk's action runs beside the replacement, and the rows it replaces are kept first,
+    // read in the same transaction: nothing changes between the two.
+    server.setExclusive(true);
+    const auto shared = qScopeGuard([&server] { server.setExclusive(false); });
+    const QString kept = datedName(settings.path, u"replaced"_s);
+    try {
+        Transaction tx(server);
+        writeServerCopy(server, key, kept);
+        copyRegister(*from.connection, server, {.replace = true, .withAccounts = true});
+        tx.commit();
+    } catch (...) {
+        QFile::remove(kept); // the server is as it was: the copy of it says nothing new
+        throw;
+    }
+    return kept;
+}
+
 QStringList check(const DatabaseSettings& settings, const std::function<QStringList(Connection&)>& rules) {
     requireOk(settings);
+    if (settings.onServer) {
+        auto server = connectServer(settings);
+        QStringList out;
+        const int version = server->schemaVersion();
+        if (version != Schema::version())
+            out.append(u"layout: version %1 on the server, this program's is %2"_s.arg(version).arg(Schema::version()));
+        else if (const QStringList missing = Schema::missing(*server); !missing.isEmpty())
+            out.append(u"layout: missing on the server: "_s + missing.join(u", "_s));
+        if (!out.isEmpty() || !rules)
+            return out; // the rules read tables the layout may lack
+        Transaction reading(*server, Transaction::Read);
+        out.append(rules(*server));
+        reading.commit();
+        return out;
+    }
     auto opened = RegisterFile::open(settings, RegisterFile::Purpose::Inspect);
     SqliteConnection& db = *opened.connection;
     QStringList out;
@@ -285,9 +393,22 @@ QStringList check(const DatabaseSettings& settings, const std::function<QStringL
     if (integrity != QStringList{u"ok"_s})
         for (const QString& line : integrity)
             out.append(u"integrity: "_s + line);
-    if (rules)
+    if (rules) {
+        Transaction reading(db, Transaction::Read);
         out.append(rules(db));
+        reading.commit();
+    }
     return out;
+}
+
+QString keyOpening(const DatabaseSettings& settings, const QString& file) {
+    const KeyConfig config(requireConfig(settings));
+    const QList<KeyConfig::RecordedKey> recorded = config.recordedKeys();
+    QStringList keys;
+    for (const KeyConfig::RecordedKey& k : recorded)
+        keys.append(k.key);
+    const qsizetype at = RegisterFile::keyIndex(file, keys);
+    return at < 0 ? QString() : recorded.at(at).role;
 }
 
 } // namespace zorv::Maintenance

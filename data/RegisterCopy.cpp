@@ -1,5 +1,6 @@
 #include "data/RegisterCopy.h"
 
+#include "data/Accounts.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
@@ -17,34 +18,41 @@ qint64 rowsOf(Connection& db, const QString& table) {
 }
 } // namespace
 
-QStringList copyRegister(Connection& from, Connection& to) {
+QStringList copyRegister(Connection& from, Connection& to, const CopyOptions& options) {
     QStringList out;
-    // The source is read in one transaction too: the copy is of one moment.
-    Transaction reading(from);
+    Transaction reading(from, Transaction::Read);
     Transaction writing(to);
+    QList<std::pair<QString, QStringList>> tables;
     for (const Schema::Table& t : Schema::tables()) {
-        if (const qint64 there = rowsOf(to, t.name); there != 0)
-            throw DbError(u"the target already holds %1 rows in %2; nothing was copied"_s.arg(there).arg(t.name));
         QStringList names;
         for (const Schema::Column& c : t.columns)
             names.append(c.name);
-        Recordset rs(from, Query::select(u"select %1 from %2"_s.arg(names.join(u", "_s), t.name)));
+        tables.append({t.name, names});
+    }
+    if (options.withAccounts)
+        tables.append({Accounts::Table, to.tableColumns(Accounts::Table)});
+    for (const auto& [table, names] : std::as_const(tables)) {
+        if (options.replace)
+            to.execute({u"delete from "_s + table, {}});
+        else if (const qint64 there = rowsOf(to, table); there != 0)
+            throw DbError(u"the target already holds %1 rows in %2; nothing was copied"_s.arg(there).arg(table));
+        Recordset rs(from, Query::select(u"select %1 from %2"_s.arg(names.join(u", "_s), table)));
         qint64 copied = 0;
         QList<Value> values;
         for (; !rs.eof(); rs.moveNext(), ++copied) {
             values.clear();
             for (int i = 0; i < names.size(); ++i)
                 values.append(rs.value(i));
-            to.insert(t.name, names, values);
+            to.insert(table, names, values);
         }
-        const qint64 source = rowsOf(from, t.name);
-        const qint64 target = rowsOf(to, t.name);
+        const qint64 source = rowsOf(from, table);
+        const qint64 target = rowsOf(to, table);
         if (source != copied || target != copied)
-            throw DbError(u"%1: %2 rows in the source, %3 copied, %4 in the target; nothing was copied"_s.arg(t.name)
+            throw DbError(u"%1: %2 rows in the source, %3 copied, %4 in the target; nothing was copied"_s.arg(table)
                               .arg(source)
                               .arg(copied)
                               .arg(target));
-        out.append(u"%1: %2 rows"_s.arg(t.name).arg(copied));
+        out.append(u"%1: %2 rows"_s.arg(table).arg(copied));
     }
     writing.commit();
     reading.commit();

@@ -45,8 +45,12 @@ bool looksEncrypted(const QByteArray& head) {
     return head.size() >= 512 && seen.count() >= 160;
 }
 
+bool writable(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
 // Everything decided from the file system and the first bytes, before the engine opens it.
-void checkBeforeOpening(const QString& path) {
+void checkBeforeOpening(const QString& path, bool readOnly) {
     const QFileInfo info(path);
     const QByteArray name = QFile::encodeName(path);
     if (!info.exists())
@@ -57,11 +61,11 @@ void checkBeforeOpening(const QString& path) {
         refuse(u"数据库文件是空的(0 字节)，不是本系统的数据库"_s, path, u"0 bytes"_s);
     if (::access(name.constData(), R_OK) != 0)
         refuse(u"没有读取数据库文件的权限"_s, path, osText(errno));
-    if (::access(name.constData(), W_OK) != 0)
+    if (!readOnly && ::access(name.constData(), W_OK) != 0)
         refuse(u"数据库文件是只读的，无法保存数据"_s, path, osText(errno), DbError::Kind::ReadOnly);
     // The engine writes its -wal and -shm files beside the register.
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    if (::access(folder.constData(), W_OK | X_OK) != 0)
+    if (!readOnly && ::access(folder.constData(), W_OK | X_OK) != 0)
         refuse(u"数据库文件所在的文件夹是只读的，无法保存数据"_s, path, osText(errno), DbError::Kind::ReadOnly);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -77,16 +81,32 @@ bool isNotADatabase(const DbError& e) {
     return e.kind() == DbError::Kind::Corrupt && e.message().contains(u"not a database"_s);
 }
 
+// How a file that is only read is opened. A file in write-ahead-log mode needs its -shm
+// beside it: where neither it nor a -wal exists and this account cannot write the file
+// or its folder (a backup on write-protected media), nothing can be writing to it, and
+// it is read as immutable; elsewhere an ordinary read-only open shares the -shm.
+bool readAsImmutable(const QString& path) {
+    if (QFileInfo::exists(path + u"-wal"_s) || QFileInfo::exists(path + u"-shm"_s))
+        return false;
+    return !writable(path) || !writable(QFileInfo(path).absolutePath());
+}
+
+std::unique_ptr<SqliteConnection> openOnce(const QString& path, const QString& key, SqliteConnection::Cipher cipher,
+                                           bool readOnly) {
+    if (readOnly)
+        return SqliteConnection::openReadOnly(path, key, cipher, readAsImmutable(path));
+    return SqliteConnection::open(path, key, cipher);
+}
+
 // Opens with the first key that proves itself, trying SQLCipher 4's settings and then
-// the older ones.
-RegisterFile::Opened openWithKeys(const QString& path, const QStringList& keys) {
-    QString wrongKey;
+// the older ones; no connection (and the engine's text in `wrongKey`) when none does.
+RegisterFile::Opened findKey(const QString& path, const QStringList& keys, bool readOnly, QString& wrongKey) {
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (keys.at(i).isEmpty())
             continue;
         for (const auto cipher : {SqliteConnection::Cipher::Current, SqliteConnection::Cipher::Legacy}) {
             try {
-                return {SqliteConnection::open(path, keys.at(i), cipher), i > 0};
+                return {openOnce(path, keys.at(i), cipher, readOnly), keys.at(i), i};
             } catch (const DbError& e) {
                 if (!isNotADatabase(e)) {
                     if (e.kind() == DbError::Kind::Corrupt)
@@ -100,7 +120,15 @@ RegisterFile::Opened openWithKeys(const QString& path, const QStringList& keys) 
             }
         }
     }
-    refuse(u"数据库密钥不正确，打不开数据库文件(请检查配置文件中的密钥)"_s, path, wrongKey);
+    return {};
+}
+
+RegisterFile::Opened openWithKeys(const QString& path, const QStringList& keys, bool readOnly) {
+    QString wrongKey;
+    RegisterFile::Opened opened = findKey(path, keys, readOnly, wrongKey);
+    if (!opened.connection)
+        refuse(u"数据库密钥不正确，打不开数据库文件(请检查配置文件中的密钥)"_s, path, wrongKey);
+    return opened;
 }
 
 } // namespace
@@ -110,12 +138,15 @@ QString RegisterFile::refusal(const QString& cause, const QString& path, const Q
 }
 
 RegisterFile::Opened RegisterFile::open(const DatabaseSettings& settings, Purpose purpose) {
-    return open(settings.path, {settings.key, settings.pendingKey}, purpose);
+    return open(settings.path,
+                purpose == Purpose::Inspect ? settings.allKeys() : QStringList{settings.key, settings.pendingKey},
+                purpose);
 }
 
 RegisterFile::Opened RegisterFile::open(const QString& path, const QStringList& keys, Purpose purpose) {
-    checkBeforeOpening(path);
-    Opened opened = openWithKeys(path, keys);
+    const bool readOnly = purpose == Purpose::Inspect;
+    checkBeforeOpening(path, readOnly);
+    Opened opened = openWithKeys(path, keys, readOnly);
     SqliteConnection& db = *opened.connection;
     const bool upgrading = purpose == Purpose::Upgrade;
     try {
@@ -155,6 +186,12 @@ RegisterFile::Opened RegisterFile::open(const QString& path, const QStringList& 
         refuse(u"无法打开数据库文件"_s, path, e.message(), e.kind());
     }
     return opened;
+}
+
+qsizetype RegisterFile::keyIndex(const QString& path, const QStringList& keys) {
+    checkBeforeOpening(path, true);
+    QString wrongKey;
+    return findKey(path, keys, true, wrongKey).keyIndex;
 }
 
 void RegisterFile::create(const QString& path, const QString& key) {

@@ -19,17 +19,24 @@ public:
     enum class Purpose {
         Use,     // the program: only a file in the current layout and settings
         Upgrade, // zorv-db upgrade: also older settings or an older layout; nothing written
-        Inspect, // checks and copies: every check, and nothing written to the file
+        Inspect, // checks and copies: every check, opened read-only (a write-protected
+                 // backup opens too), and with the retired keys as well
     };
     struct Opened {
         std::unique_ptr<SqliteConnection> connection;
-        bool byPendingKey = false; // opened by the key a rekey was moving to
+        QString key;             // the key that opened it
+        qsizetype keyIndex = -1; // its place in the keys tried
     };
 
     // Opens the settings' file with its key (or the pending key of an unfinished
-    // rekey). Throws DbError of kind Refused with the message, the file untouched.
+    // rekey; to inspect, also with the retired keys). Throws DbError of kind Refused
+    // with the message, the file untouched.
     static Opened open(const DatabaseSettings& settings, Purpose purpose = Purpose::Use);
     static Opened open(const QString& path, const QStringList& keys, Purpose purpose = Purpose::Use);
+
+    // Which of the keys opens the file (read-only, whatever its layout), -1 when none
+    // does; throws the refusal when the file is no encrypted register at all.
+    static qsizetype keyIndex(const QString& path, const QStringList& keys);
 
     // Creates a new register: written under a temporary name beside the path and put
     // in place only when complete; nothing is left behind when it fails.

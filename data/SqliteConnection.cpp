@@ -5,6 +5,8 @@
 #include "data/SqliteCursor.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -46,7 +48,9 @@ SqliteConnection::~SqliteConnection() {
 std::unique_ptr<SqliteConnection> SqliteConnection::openHandle(const QString& path, const QString& key, int flags,
                                                                Cipher cipher) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    // A file: URI (with its options) is passed as it is.
+    const QByteArray name = (flags & SQLITE_OPEN_URI) ? path.toUtf8() : QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     // From here the handle is owned, whatever happens next.
     std::unique_ptr<SqliteConnection> db(new SqliteConnection(raw, cipher));
     if (rc != SQLITE_OK)
@@ -66,6 +70,15 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openHandle(const QString& pa
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, const QString& key, Cipher cipher) {
     return openHandle(path, key, SQLITE_OPEN_READWRITE, cipher);
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::openReadOnly(const QString& path, const QString& key, Cipher cipher,
+                                                                 bool immutable) {
+    if (!immutable)
+        return openHandle(path, key, SQLITE_OPEN_READONLY, cipher);
+    const QString uri = QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()) +
+                        QStringLiteral("?mode=ro&immutable=1");
+    return openHandle(uri, key, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, cipher);
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::create(const QString& path, const QString& key) {

@@ -28,6 +28,11 @@ public:
     // writes nothing.
     static std::unique_ptr<SqliteConnection> open(const QString& path, const QString& key,
                                                   Cipher cipher = Cipher::Current);
+    // The same, read-only: nothing is written, so a write-protected file opens. An
+    // immutable file is read without locks or companion files: only for a file that
+    // nothing can be writing, such as a backup in a folder without write access.
+    static std::unique_ptr<SqliteConnection> openReadOnly(const QString& path, const QString& key, Cipher cipher,
+                                                          bool immutable);
     // Creates a new file (owner-only) with every table; refuses a path that exists.
     static std::unique_ptr<SqliteConnection> create(const QString& path, const QString& key);
 

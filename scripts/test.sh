@@ -26,3 +26,7 @@ if ! "$top/scripts/with-pg.sh" true; then
     exit 0
 fi
 ZORV_TEST_ENGINE=postgresql "$top/scripts/with-pg.sh" ctest --output-on-failure -j2 -L db
+# On CI, the fuzzers too, for a bounded time each (their own clang build; see fuzz.sh).
+if [ "${CI:-}" = true ]; then
+    "$top/scripts/fuzz.sh"
+fi

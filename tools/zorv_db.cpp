@@ -36,13 +36,20 @@ Commands:
   backup FILE   Write a consistent copy of the register, with the same key, to the
                 new file FILE. Safe while the program is running; copying the file
                 by hand is not (recent changes may still be in its -wal file).
-  restore FILE  Replace the register's content with the backup FILE. Refused while
-                the register is open in another program; the replaced content is
-                kept as <register>.replaced-<date>.
+  restore FILE [--yes]
+                Replace the register's content with the backup FILE, which any key
+                the settings record opens (a backup from before a rekey too); the
+                register keeps its own key. Refused while the register is open in
+                another program; the replaced content is kept as
+                <register>.replaced-<date>. FILE is only read: it may be read-only.
   check         Check the file's integrity and the register's own rules (room counts,
                 residents in existing rooms, no bed twice, each room's three rows).
-                Prints each breach; exits with 1 when there is any.
-  rekey         Move the register to a new random key and record it in the settings.
+                Prints each breach; exits with 1 when there is any. The file is only
+                read: a write-protected backup is checked with --db FILE.
+  keys FILE     Name the key recorded in the settings that opens FILE (the current,
+                pending or a retired key); exits with 1 when none does.
+  rekey         Move the register to a new random key and record it in the settings;
+                the old key is kept there as a retired key for older backups.
   upgrade       Bring a file made with older engine settings or an older layout up
                 to date, after copying it to <register>.before-upgrade-<date>.
   user add NAME [--admin]   Add a clerk (or an administrator) account.
@@ -68,7 +75,11 @@ file named by ZORV_CONFIG, else of zorv.conf next to this program.
 With [database] engine = postgresql (and conninfo = ... or service = ...) in that
 file, init creates the tables on the server instead and the user commands work
 on the server's accounts; the password comes from ~/.pgpass or PGPASSFILE, never
-from the settings file.
+from the settings file. There check checks the server's layout and the register's
+rules; backup FILE writes the server's rows, read in one snapshot, to an encrypted
+file made with the settings file's key (it needs one); restore FILE replaces every
+row on the server in one transaction, after asking on a terminal (--yes answers
+without one), and keeps the replaced rows as <register>.replaced-<date>.
 )";
 
 QString problemText(zorv::Accounts::Problem problem) {
@@ -196,13 +207,16 @@ int main(int argc, char** argv) {
     const QString command = args.first();
     const auto settings = zorv::DatabaseSettings::resolve(args, QProcessEnvironment::systemEnvironment(),
                                                           QCoreApplication::applicationDirPath());
-    // The file argument of backup and restore: the first word after the command that is not --db's.
+    // The file argument of backup, restore and keys: the first word after the command that
+    // is not --db's nor an option.
     QString file;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args.at(i) == QStringLiteral("--db")) {
             ++i;
             continue;
         }
+        if (args.at(i) == QStringLiteral("--yes"))
+            continue;
         file = args.at(i);
         break;
     }
@@ -262,26 +276,53 @@ int main(int argc, char** argv) {
                     << ": keep that file (readable by this account only) with every backup." << Qt::endl;
             return 0;
         }
+        // What the messages call the register.
+        const QString where = settings.onServer ? QStringLiteral("the register on the server") : settings.path;
         if (command == QStringLiteral("check")) {
             const QStringList breaches = M::check(settings, zorv::registerBreaches);
             for (const QString& line : breaches)
                 out << line << Qt::endl;
-            out << settings.path << (breaches.isEmpty() ? ": sound" : ": breaches found") << Qt::endl;
+            out << where << (breaches.isEmpty() ? ": sound" : ": breaches found") << Qt::endl;
             return breaches.isEmpty() ? 0 : 1;
         }
-        if (command == QStringLiteral("backup") || command == QStringLiteral("restore")) {
+        if (command == QStringLiteral("backup") || command == QStringLiteral("restore") ||
+            command == QStringLiteral("keys")) {
             if (file.isEmpty()) {
                 err << "zorv-db: " << command << " needs a file name\n\n" << kUsage;
                 return 2;
             }
+            if (command == QStringLiteral("keys")) {
+                const QString role = M::keyOpening(settings, file);
+                if (role.isEmpty()) {
+                    err << "zorv-db: keys: no key recorded in " << settings.configPath << " opens " << file << Qt::endl;
+                    return 1;
+                }
+                out << file << ": opens with the " << role << Qt::endl;
+                return 0;
+            }
             if (command == QStringLiteral("backup")) {
                 M::backup(settings, file);
-                out << "Backed up " << settings.path << " to " << file << Qt::endl;
-            } else {
-                const QString kept = M::restore(settings, file);
-                out << "Restored " << settings.path << " from " << file << "; the replaced content is in " << kept
-                    << Qt::endl;
+                out << "Backed up " << where << " to " << file << Qt::endl;
+                return 0;
             }
+            if (settings.onServer && !args.contains(QStringLiteral("--yes"))) {
+                if (::isatty(STDIN_FILENO) == 0) {
+                    err << "zorv-db: restore: replacing the register on the server needs --yes when not asked on a "
+                           "terminal; nothing was changed"
+                        << Qt::endl;
+                    return 2;
+                }
+                err << "Replace every row of the register on the server with " << file << "? [y/N] " << Qt::flush;
+                std::string answer;
+                std::getline(std::cin, answer);
+                const QString a = QString::fromStdString(answer).trimmed().toLower();
+                if (a != QStringLiteral("y") && a != QStringLiteral("yes")) {
+                    err << "zorv-db: restore: not confirmed; nothing was changed" << Qt::endl;
+                    return 1;
+                }
+            }
+            const QString kept = M::restore(settings, file);
+            out << "Restored " << where << " from " << file << "; the replaced content is in " << kept << Qt::endl;
             return 0;
         }
         if (command == QStringLiteral("rekey")) {

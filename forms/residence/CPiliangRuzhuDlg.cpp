@@ -9,15 +9,24 @@
 #include "ui/MessageBox.h"
 #include "ui/ResultList.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +64,7 @@ constexpr ListColumn Columns[] = {
     {u"住宿费用"},
 };
 
-// Beyond this many rows a progress bar shows while they are checked.
+// Beyond this many rows a progress bar shows while they are imported.
 constexpr qsizetype ProgressFrom = 500;
 
 // Runs `work` with a progress bar for long rosters; `work` reports the rows done.
@@ -73,6 +82,104 @@ template <class Work> auto withProgress(QWidget* parent, const QString& text, qs
         if (bar && (done % 100 == 0 || done == rows))
             bar->setValue(int(done));
     });
+}
+
+// How long reading or checking a roster may take before its progress dialog shows: a
+// short roster is done before a dialog would only flicker. The window does not answer
+// meanwhile, which at this length nobody notices.
+constexpr int QuietMs = 250;
+
+// What the worker and the progress dialog share: how far the work has got, and whether
+// the user asked it to stop.
+struct Progress {
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> cancelled{false};
+
+    // Records how far; false once cancelled (a RosterProgress).
+    bool operator()(qint64 d, qint64 t) {
+        done = d;
+        total = t;
+        return !cancelled;
+    }
+};
+
+// A progress dialog that goes away only with its work: the window it blocks must not
+// take input while the worker uses the connection. 取消, Escape and closing the window
+// cancel (canceled(), and the caller ends the dialog once the work has stopped); the
+// dialog's own reject(), which would only hide it, does nothing.
+class WorkDialog final : public QProgressDialog {
+public:
+    WorkDialog(const QString& text, QWidget* parent) : QProgressDialog(text, u"取消"_s, 0, 1000, parent) {
+        setWindowModality(Qt::ApplicationModal);
+        setAutoClose(false);
+        setAutoReset(false);
+        setMinimumDuration(0);
+    }
+    void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel))
+            Q_EMIT canceled();
+        else
+            QProgressDialog::keyPressEvent(event);
+    }
+};
+
+// Runs `work` (given the Progress to report to) in a worker thread while the GUI thread
+// shows a modal progress dialog with 取消 and keeps painting. Nothing when the user
+// cancelled (the work throws RosterCancelled, or returns, once it sees it); an exception
+// of the work is thrown again here.
+//
+// The work may use the register's connection: nothing else does meanwhile. The GUI thread
+// only waits (first without handling events, then in the loop below behind the
+// application-modal dialog, which keeps every other window from taking input), and no
+// timer or other background task of the program touches the connection.
+template <class Work>
+auto inWorker(QWidget* parent, const QString& text, Work work)
+    -> std::optional<std::invoke_result_t<Work&, Progress&>> {
+    Progress progress;
+    std::optional<std::invoke_result_t<Work&, Progress&>> result;
+    std::exception_ptr failure;
+    const std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            result = work(progress);
+        } catch (const residence::RosterCancelled&) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    thread->start();
+    if (!thread->wait(QDeadlineTimer(QuietMs))) {
+        WorkDialog dialog(text, parent);
+        QEventLoop loop;
+        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
+            progress.cancelled = true;
+            loop.quit();
+        });
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &dialog, [&] {
+            // Also catches a worker that ended before its finished() could reach the loop.
+            if (thread->isFinished())
+                loop.quit();
+            const qint64 total = progress.total;
+            dialog.setValue(total > 0 ? int(std::min<qint64>(progress.done * 1000 / total, 999)) : 0);
+        });
+        tick.start(100);
+        dialog.setValue(0);
+        dialog.show();
+        if (!thread->isFinished())
+            loop.exec();
+    }
+    // After a cancel the work stops at its next progress report, within moments.
+    thread->wait();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (progress.cancelled)
+        return std::nullopt;
+    return result;
 }
 
 } // namespace
@@ -121,21 +228,29 @@ CPiliangRuzhuDlg::CPiliangRuzhuDlg(Connection& db, QWidget* parent)
 }
 
 bool CPiliangRuzhuDlg::loadRoster(const QString& path) {
-    residence::Roster roster;
+    std::optional<residence::Roster> roster;
     try {
-        roster = residence::readRoster(path);
+        roster = inWorker(this, u"正在读取名册…"_s,
+                          [&](Progress& progress) { return residence::readRoster(path, std::ref(progress)); });
     } catch (const residence::RosterError& error) {
         warn(error.text);
         return false;
     }
-    const QStringList missing = residence::missingRosterColumns(roster.header);
+    if (!roster)
+        return false; // cancelled: the roster before stays
+    const QStringList missing = residence::missingRosterColumns(roster->header);
     if (!missing.isEmpty()) {
         refuse(u"名册缺少以下列：%1"_s.arg(missing.join(u'、')));
         return false;
     }
+    const QString before = m_file->text();
+    residence::Roster previous = std::exchange(m_roster, std::move(*roster));
     m_file->setText(path);
-    m_roster = std::move(roster);
-    onPreview();
+    if (preview() == Preview::Cancelled) {
+        m_roster = std::move(previous);
+        m_file->setText(before);
+        return false;
+    }
     return true;
 }
 
@@ -147,22 +262,35 @@ void CPiliangRuzhuDlg::onChoose() {
 }
 
 void CPiliangRuzhuDlg::onPreview() {
+    preview();
+}
+
+CPiliangRuzhuDlg::Preview CPiliangRuzhuDlg::preview() {
     if (m_file->text().isEmpty()) {
         refuse(u"请先选择名册文件！"_s);
-        return;
+        return Preview::Refused;
     }
     const std::optional<Row> common = m_common.read();
     if (!common)
-        return;
-    const QList<Row> rows = residence::checkInRows(m_roster, *common);
+        return Preview::Refused;
     try {
-        const QStringList refusals =
-            withProgress(this, u"正在检查名册…"_s, rows.size(), [&](const std::function<void(qsizetype)>& progress) {
-                return residence::previewCheckIns(db(), rows, progress);
+        const auto checked = inWorker(this, u"正在检查名册…"_s, [&](Progress& progress) {
+            QList<Row> rows = residence::checkInRows(m_roster, *common);
+            progress.total = rows.size();
+            QStringList refusals = residence::previewCheckIns(db(), rows, [&](qsizetype done) {
+                progress.done = done;
+                if (progress.cancelled)
+                    throw residence::RosterCancelled{};
             });
-        showResults(rows, refusals, QString::fromUtf16(Accepted));
+            return std::pair{std::move(rows), std::move(refusals)};
+        });
+        if (!checked)
+            return Preview::Cancelled;
+        showResults(checked->first, checked->second, QString::fromUtf16(Accepted));
+        return Preview::Shown;
     } catch (const DbError& error) {
         warn(failureText(error));
+        return Preview::Refused;
     }
 }
 

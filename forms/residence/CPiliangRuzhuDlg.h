@@ -41,13 +41,17 @@ public:
 
     explicit CPiliangRuzhuDlg(Connection& db, QWidget* parent = nullptr);
 
-    // What the buttons do once a file is chosen; false when nothing came of it.
+    // What the buttons do once a file is chosen; false when nothing came of it. A load the
+    // user cancels leaves the form as it was.
     bool loadRoster(const QString& path);
     bool exportRefused(const QString& path);
 
 private:
     void onChoose();
     void onPreview();
+    // Checks every row of the roster as a dry run and shows the results.
+    enum class Preview { Shown, Refused, Cancelled };
+    Preview preview();
     void onImport();
     void onExportRefused();
     void showResults(const QList<Row>& rows, const QStringList& refusals, const QString& accepted);

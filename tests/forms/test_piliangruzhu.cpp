@@ -7,7 +7,11 @@
 #include "tests/forms/FormKit.h"
 #include "ui/ListExport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QFile>
 #include <QStringEncoder>
@@ -250,7 +254,10 @@ private Q_SLOTS:
     void rosterGivesTheRefusalsOfOneByOne();
     void missingColumns_data();
     void missingColumns();
+    void unreadableFile_data();
     void unreadableFile();
+    void cancelKeepsTheRosterBefore_data();
+    void cancelKeepsTheRosterBefore();
     void readsTheFirstShownSheet_data();
     void readsTheFirstShownSheet();
     void fiveThousandRows();
@@ -343,6 +350,9 @@ void TestPiliangRuzhu::rosterGivesTheRefusalsOfOneByOne() {
     QCOMPARE(listCell(*m_form, List, 3, u"学号"_s), table[3][0]);
     QCOMPARE(listCell(*m_form, List, 3, u"姓名"_s), table[3][1]);
 
+    QCOMPARE(boxes(answerer), QStringList());
+    // Loading shows its progress whenever it takes a while; the import's is by rows.
+    answerer.clear();
     QVERIFY(isEnabled(*m_form, Id::Import));
     click(*m_form, Id::Import);
     QCOMPARE(boxes(answerer), QStringList());
@@ -416,13 +426,80 @@ void TestPiliangRuzhu::missingColumns() {
              common + QStringList{u"2026-09-01"_s});
 }
 
+void TestPiliangRuzhu::unreadableFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // its beginning
+    QTest::newRow("not a zip") << u"broken.xlsx"_s << "not a zip"_ba << u"无法打开文件"_s;
+    QTest::newRow("too many columns") << u"wide.csv"_s << (Header.join(u',') + u",x"_s.repeated(250)).toUtf8()
+                                      << u"名册第 1 行超过了 256 列的上限，无法读取"_s;
+    QTest::newRow("a cell too long") << u"long.csv"_s << (Header.join(u',') + u"\n"_s + QString(40000, u'x')).toUtf8()
+                                     << u"名册第 2 行有单元格超过了 32767 个字符的上限，无法读取"_s;
+}
+
+// The reader's refusal, from the worker thread, is the message; the roster before stays.
 void TestPiliangRuzhu::unreadableFile() {
-    QVERIFY(writeFile(path(u"broken.xlsx"_s), "not a zip"_ba));
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QVERIFY(writeFile(path(name), bytes));
     MessageBoxAnswerer answerer;
-    QVERIFY(!m_form->loadRoster(path(u"broken.xlsx"_s)));
+    QVERIFY(!m_form->loadRoster(path(name)));
     QCOMPARE(answerer.texts().size(), 1);
-    QVERIFY(answerer.texts().first().startsWith(u"无法打开文件"_s));
+    QVERIFY2(answerer.texts().first().startsWith(message), qPrintable(answerer.texts().first()));
     QCOMPARE(rowCount(*m_form, List), 2);
+    QCOMPARE(text(*m_form, id(Id::File)), path(u"two.csv"_s));
+}
+
+void TestPiliangRuzhu::cancelKeepsTheRosterBefore_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("step"); // the progress dialog cancelled
+    QTest::addColumn<bool>("escape");  // by the Escape key, else by its button
+    QTest::newRow("while reading") << u"xlsx"_s << 40000 << u"正在读取名册…"_s << false;
+    QTest::newRow("while checking") << u"csv"_s << 8000 << u"正在检查名册…"_s << false;
+    QTest::newRow("escape while checking") << u"csv"_s << 8000 << u"正在检查名册…"_s << true;
+}
+
+// 取消 in the progress dialog, which the window keeps answering behind while the worker
+// reads or checks: the form stays as it was, without a message, its connection usable.
+void TestPiliangRuzhu::cancelKeepsTheRosterBefore() {
+    QFETCH(QString, format);
+    QFETCH(int, rows);
+    QFETCH(QString, step);
+    QFETCH(bool, escape);
+    const QString file = path(u"big."_s + format);
+    QVERIFY(format == u"xlsx"_s ? writeXlsx(file, Header, roster(rows)) : writeFile(file, csv(roster(rows))));
+
+    bool cancelled = false;
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (cancelled || !dialog || !dialog->isVisible() || dialog->labelText() != step)
+            return;
+        auto* button = dialog->findChild<QPushButton*>();
+        QVERIFY(button);
+        QCOMPARE(button->text(), u"取消"_s);
+        cancelled = true;
+        if (escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            button->click();
+    });
+    canceller.start(10);
+    MessageBoxAnswerer answerer;
+    const QStringList before = snapshot(*m_conn);
+    QVERIFY(!m_form->loadRoster(file));
+    QVERIFY(cancelled);
+    QCOMPARE(boxes(answerer), QStringList());
+    QCOMPARE(text(*m_form, id(Id::File)), path(u"two.csv"_s));
+    QCOMPARE(results(), QStringList(2, Accepted));
+    QCOMPARE(snapshot(*m_conn), before);
+
+    click(*m_form, Id::Preview);
+    QCOMPARE(results(), QStringList(2, Accepted));
+    click(*m_form, Id::Import);
+    QCOMPARE(results(), QStringList(2, QString::fromUtf16(CPiliangRuzhuDlg::CheckedIn)));
 }
 
 // Not a timed assertion: the figures go to the log (the sanitized build is several times

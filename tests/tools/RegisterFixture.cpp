@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+
+#include <pwd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,19 +49,72 @@ unsigned permissions(const QString& path) {
     return st.st_mode & 07777;
 }
 
-ToolRun runTool(const QStringList& arguments, const QString& config) {
+namespace {
+ToolRun runProgram(const QString& program, const QStringList& arguments, const QString& config,
+                   const QString& folder = {}) {
     QProcess process;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(u"ZORV_CONFIG"_s, config);
     env.remove(u"ZORV_DB"_s);
     process.setProcessEnvironment(env);
-    process.start(QString::fromUtf8(ZORV_DB_TOOL), arguments);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
     process.waitForFinished(60000);
     ToolRun run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+struct Account {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+std::optional<Account> nobody() {
+    const passwd* entry = ::getpwnam("nobody");
+    if (!entry)
+        return std::nullopt;
+    return Account{entry->pw_uid, entry->pw_gid};
+}
+} // namespace
+
+ToolRun runTool(const QStringList& arguments, const QString& config) {
+    return runProgram(QString::fromUtf8(ZORV_DB_TOOL), arguments, config);
+}
+
+std::optional<ToolRun> runToolUnprivileged(const QStringList& arguments, const QString& config, const QString& folder,
+                                           QString& why) {
+    if (!isRoot())
+        return runProgram(QString::fromUtf8(ZORV_DB_TOOL), arguments, config, folder);
+    const auto account = nobody();
+    const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+    if (!account || setpriv.isEmpty()) {
+        why = u"running as root, and there is no account nobody or no setpriv to drop to it"_s;
+        return std::nullopt;
+    }
+    // The built tool must be reachable by that account, folder by folder.
+    const ToolRun probe = runProgram(setpriv,
+                                     {u"--reuid=%1"_s.arg(account->uid), u"--regid=%1"_s.arg(account->gid),
+                                      u"--clear-groups"_s, u"--"_s, QString::fromUtf8(ZORV_DB_TOOL), u"--help"_s},
+                                     config, folder);
+    if (probe.exitCode != 0) {
+        why = u"running as root, and zorv-db cannot run as nobody here: "_s + probe.err;
+        return std::nullopt;
+    }
+    return runProgram(setpriv,
+                      QStringList{u"--reuid=%1"_s.arg(account->uid), u"--regid=%1"_s.arg(account->gid),
+                                  u"--clear-groups"_s, u"--"_s, QString::fromUtf8(ZORV_DB_TOOL)} +
+                          arguments,
+                      config, folder);
+}
+
+bool giveToUnprivileged(const QString& path) {
+    if (!isRoot())
+        return true;
+    const auto account = nobody();
+    return account && ::chown(QFile::encodeName(path).constData(), account->uid, account->gid) == 0;
 }
 
 bool isRoot() {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 // A register made by `zorv-db init`'s own code in a temporary folder, with a settings
 // file of its own holding a fresh key.
@@ -39,6 +40,15 @@ struct ToolRun {
     QString err;
 };
 ToolRun runTool(const QStringList& arguments, const QString& config);
+
+// Runs zorv-db as the unprivileged account `nobody`, in `folder`: as root through
+// setpriv, else as this (already unprivileged) account. Empty when neither can be done,
+// with why in `why`.
+std::optional<ToolRun> runToolUnprivileged(const QStringList& arguments, const QString& config, const QString& folder,
+                                           QString& why);
+// Gives a file or folder to `nobody` when running as root, so that the account above
+// can use it; true when there is nothing to do or it worked.
+bool giveToUnprivileged(const QString& path);
 
 // A folder or file mounted again, read-only, over itself or at another place. Needs
 // root; available() says whether mounting works here.

@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSet>
 #include <QtTest>
 
 #include <atomic>
@@ -70,6 +72,17 @@ void checkIn(Connection& db, const QString& number, const QString& building, con
     tx.commit();
 }
 
+// The recorded keys' hex digits, in runs of eight: no output may hold any of them.
+QStringList keyParts(const QString& config) {
+    QStringList parts;
+    for (const auto& k : KeyConfig(config).recordedKeys()) {
+        const QString hex = k.key.mid(2, 64);
+        for (qsizetype i = 0; i + 8 <= hex.size(); ++i)
+            parts.append(hex.mid(i, 8));
+    }
+    return parts;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(zorv::Maintenance::RekeyStep)
@@ -101,8 +114,15 @@ private Q_SLOTS:
             auto db = r.open();
             before = dump(*db);
         }
+        // Every key the settings held at any step, to show none is ever dropped.
+        QSet<QString> seen{oldKey};
+        const auto recordSeen = [&] {
+            for (const auto& k : KeyConfig(r.configPath()).recordedKeys())
+                seen.insert(k.key);
+        };
         try {
             Maintenance::rekey(r.settings(), [&](Maintenance::RekeyStep s) {
+                recordSeen();
                 if (stop && s == step)
                     throw Crash{};
             });
@@ -117,8 +137,14 @@ private Q_SLOTS:
         }
         // A rekey stopped half-way is simply run again.
         if (stop)
-            Maintenance::rekey(r.settings());
+            Maintenance::rekey(r.settings(), [&](Maintenance::RekeyStep) { recordSeen(); });
         const KeyConfig config(r.configPath());
+        QSet<QString> kept;
+        for (const auto& k : config.recordedKeys())
+            kept.insert(k.key);
+        QVERIFY(kept.contains(seen));
+        const auto retired = config.retiredKeys();
+        QVERIFY(std::any_of(retired.begin(), retired.end(), [&](const auto& k) { return k.key == oldKey; }));
         QVERIFY(config.pendingKey().isEmpty());
         QVERIFY(KeyConfig::isRawKey(config.key()));
         QVERIFY(config.key() != oldKey);
@@ -193,6 +219,165 @@ private Q_SLOTS:
         QCOMPARE(dump(*replaced), latest);
         // Neither command overwrites an existing file.
         QVERIFY_THROWS_EXCEPTION(DbError, Maintenance::backup(r.settings(), target));
+    }
+
+    void backupOutlivesRekeys() {
+        Register r;
+        {
+            auto db = r.open();
+            addRoom(*db, u"1"_s, u"101"_s, 4);
+            checkIn(*db, u"S1"_s, u"1"_s, u"101"_s);
+        }
+        QStringList original;
+        {
+            auto db = r.open();
+            original = dump(*db);
+        }
+        const QString backup = QDir(r.folder()).filePath(u"before-rekeys.db"_s);
+        Maintenance::backup(r.settings(), backup);
+        const QString firstKey = r.key();
+        Maintenance::rekey(r.settings());
+        Maintenance::rekey(r.settings());
+        {
+            auto db = r.open();
+            checkIn(*db, u"S2"_s, u"1"_s, u"101"_s);
+        }
+        const KeyConfig config(r.configPath());
+        QCOMPARE(config.retiredKeys().size(), 2);
+        QCOMPARE(config.retiredKeys().last().key, firstKey);
+        QCOMPARE(permissions(r.configPath()), 0600u);
+
+        // Checked and restored with the key it was made with, now retired.
+        const ToolRun check = runTool({u"check"_s, u"--db"_s, backup}, r.configPath());
+        QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+        const ToolRun restore = runTool({u"restore"_s, backup, u"--db"_s, r.path()}, r.configPath());
+        QVERIFY2(restore.exitCode == 0, qPrintable(restore.err));
+        {
+            auto db = r.open();
+            QCOMPARE(dump(*db), original);
+        }
+        // The register kept its own key: the backup's key no longer opens it.
+        QCOMPARE(RegisterFile::open(r.path(), {r.key()}).keyIndex, 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, SqliteConnection::open(r.path(), firstKey));
+        QCOMPARE(Maintenance::check(r.settings(), registerBreaches), QStringList{});
+    }
+
+    void keysNamesTheKeyAndNeverShowsIt_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("the register") << u"register"_s << 0 << u"current key"_s;
+        QTest::newRow("a backup from before two rekeys") << u"old backup"_s << 0 << u"retired key 1 (retired 20"_s;
+        QTest::newRow("a backup between them") << u"middle backup"_s << 0 << u"retired key 2 (retired 20"_s;
+        QTest::newRow("the register in an unfinished rekey") << u"stopped rekey"_s << 0 << u"pending key"_s;
+        QTest::newRow("a register of another install") << u"foreign"_s << 1 << QString();
+    }
+    void keysNamesTheKeyAndNeverShowsIt() {
+        QFETCH(QString, made);
+        QFETCH(int, exitCode);
+        QFETCH(QString, role);
+        Register r;
+        QString file = r.path();
+        const QString oldBackup = QDir(r.folder()).filePath(u"old.db"_s);
+        const QString middleBackup = QDir(r.folder()).filePath(u"middle.db"_s);
+        Maintenance::backup(r.settings(), oldBackup);
+        Maintenance::rekey(r.settings());
+        Maintenance::backup(r.settings(), middleBackup);
+        Maintenance::rekey(r.settings());
+        if (made == u"old backup"_s) {
+            file = oldBackup;
+        } else if (made == u"middle backup"_s) {
+            file = middleBackup;
+        } else if (made == u"stopped rekey"_s) {
+            try {
+                Maintenance::rekey(r.settings(), [](Maintenance::RekeyStep s) {
+                    if (s == Maintenance::RekeyStep::FileRekeyed)
+                        throw Crash{};
+                });
+            } catch (const Crash&) {
+            }
+        } else if (made == u"foreign"_s) {
+            Register other;
+            file = QDir(r.folder()).filePath(u"foreign.db"_s);
+            QVERIFY(QFile::copy(other.path(), file));
+        }
+        const ToolRun run = runTool({u"keys"_s, file}, r.configPath());
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0)
+            QVERIFY2(run.out.contains(u"opens with the "_s + role), qPrintable(run.out));
+        else
+            QVERIFY2(run.err.contains(u"no key recorded"_s), qPrintable(run.err));
+        const QStringList parts = keyParts(r.configPath());
+        QVERIFY(parts.size() >= 3 * 57); // the key and the two retired ones at least
+        for (const QString& part : parts)
+            QVERIFY2(!run.out.contains(part, Qt::CaseInsensitive) && !run.err.contains(part, Qt::CaseInsensitive),
+                     "a part of a key was printed");
+    }
+
+    void writeProtectedBackupCheckedAndRestored_data() {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<bool>("handCopy");
+        QTest::newRow("mode 400 backup") << false << false;
+        QTest::newRow("mode 400 backup in a read-only folder") << true << false;
+        // Copied while closed: a file in write-ahead-log mode, with no -shm to share.
+        QTest::newRow("mode 400 copy of the closed register in a read-only folder") << true << true;
+    }
+    void writeProtectedBackupCheckedAndRestored() {
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(bool, handCopy);
+        // A folder of the unprivileged account's own, with its settings file and register.
+        QTemporaryDir dir;
+        const QString config = dir.filePath(u"zorv.conf"_s);
+        const QString path = dir.filePath(u"JsbDb.db"_s);
+        const QString media = dir.filePath(u"media"_s);
+        QVERIFY(QDir(dir.path()).mkdir(u"media"_s));
+        writeFile(config, "[database]\n");
+        QProcessEnvironment env;
+        env.insert(u"ZORV_CONFIG"_s, config);
+        Maintenance::init(DatabaseSettings::resolve({u"zorv"_s, u"--db"_s, path}, env));
+        const auto settings = DatabaseSettings::resolve({u"zorv"_s, u"--db"_s, path}, env);
+        QStringList backedUp;
+        {
+            auto db = RegisterFile::open(settings).connection;
+            addRoom(*db, u"1"_s, u"101"_s, 4);
+            checkIn(*db, u"S1"_s, u"1"_s, u"101"_s);
+            backedUp = dump(*db);
+        }
+        const QString backup = QDir(media).filePath(u"backup.db"_s);
+        if (handCopy)
+            QVERIFY(QFile::copy(path, backup));
+        else
+            Maintenance::backup(settings, backup);
+        Maintenance::rekey(settings); // the backup's key is a retired one now
+        {
+            auto db = RegisterFile::open(DatabaseSettings::resolve({u"zorv"_s, u"--db"_s, path}, env)).connection;
+            checkIn(*db, u"S2"_s, u"1"_s, u"101"_s);
+        }
+        for (const QString& p : {dir.path(), config, path, media, backup})
+            QVERIFY2(giveToUnprivileged(p), qPrintable(p));
+        QVERIFY(QFile::setPermissions(backup, QFileDevice::ReadOwner));
+        if (readOnlyFolder)
+            QVERIFY(QFile::setPermissions(media, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto writable = qScopeGuard([&] {
+            QFile::setPermissions(media, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        const QByteArray before = readFile(backup);
+        const QStringList mediaBefore = QDir(media).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        QString why;
+        const auto check = runToolUnprivileged({u"check"_s, u"--db"_s, backup}, config, dir.path(), why);
+        if (!check)
+            QSKIP(qPrintable(why));
+        QVERIFY2(check->exitCode == 0, qPrintable(check->err));
+        QVERIFY2(check->out.endsWith(u": sound\n"_s), qPrintable(check->out));
+        const auto restore = runToolUnprivileged({u"restore"_s, backup, u"--db"_s, path}, config, dir.path(), why);
+        QVERIFY(restore);
+        QVERIFY2(restore->exitCode == 0, qPrintable(restore->err));
+        // Read and nothing else: the backup as it was, nothing beside it.
+        QCOMPARE(readFile(backup), before);
+        QCOMPARE(QDir(media).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), mediaBefore);
+        auto db = RegisterFile::open(DatabaseSettings::resolve({u"zorv"_s, u"--db"_s, path}, env)).connection;
+        QCOMPARE(dump(*db), backedUp);
     }
 
     void checkFindsEachBreach_data() {
