@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QSaveFile>
@@ -184,8 +185,10 @@ void print(ResultList& list) {
                      [&](QPrinter* p) { printOn(*p, content, list.font(), list); });
     // Printing to a PDF file needs no printer.
     if (auto* bar = preview.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        bar->addAction(u"打印到 PDF"_s, &preview, [&] {
+        // Qt's own print button ends its toolbar.
+        QAction* printButton = bar->actions().isEmpty() ? nullptr : bar->actions().constLast();
+        QAction* pdfButton = new QAction(u"打印到 PDF"_s, &preview);
+        QObject::connect(pdfButton, &QAction::triggered, &preview, [&] {
             const QString path =
                 choosePath(&preview, u"打印到 PDF"_s, content.caption, u".pdf"_s, u"PDF 文件 (*.pdf)"_s);
             if (path.isEmpty())
@@ -197,7 +200,19 @@ void print(ResultList& list) {
             pdf.setPageLayout(printer.pageLayout());
             printOn(pdf, content, list.font(), list);
         });
+        // First on the bar: on a narrow screen the bar's end folds away behind its » button.
+        QAction* first = bar->actions().isEmpty() ? nullptr : bar->actions().constFirst();
+        if (printButton) {
+            printButton->setObjectName(u"printAction"_s);
+            bar->insertAction(first, printButton);
+        }
+        bar->insertAction(first, pdfButton);
+        bar->insertSeparator(first);
     }
+    // The preview fits the screen it opens on.
+    if (const QScreen* screen = list.screen())
+        preview.resize(preview.sizeHint().expandedTo(QSize(900, 700)).boundedTo(screen->availableGeometry().size() -
+                                                                                 QSize(16, 40)));
     preview.exec();
 }
 

@@ -153,7 +153,7 @@ void TestFrame::formsCreatedInOrder() {
         {u"违纪处理"_s, {810, 560}},
         {u"对迁出人员查询"_s, {860, 620}},
         {u"对迁出人员批量删除"_s, {600, 230}},
-        {u"批量入住"_s, {860, 620}},
+        {u"批量入住"_s, {860, 560}},
     };
     const QList<zorv::Form*> forms = f.frame().findChildren<zorv::Form*>(Qt::FindDirectChildrenOnly);
     const QStringList names = allFormNames();
