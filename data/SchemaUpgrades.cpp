@@ -14,6 +14,8 @@ const QList<Schema::Upgrade>& Schema::upgrades() {
         {1, [](Connection::Engine engine) { return statements(engine); }},
         // 2: the user accounts.
         {2, &Accounts::tableStatements},
+        // 3: the waits after failed logins, and the count of failures with unknown names.
+        {3, &Accounts::waitStatements},
     };
     return all;
 }

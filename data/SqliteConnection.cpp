@@ -61,6 +61,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openHandle(const QString& pa
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(raw, k.constData(), static_cast<int>(k.size())) != SQLITE_OK)
         db->fail();
+    // A key that does not fit is an answer here, not an error for the terminal: trying the
+    // recorded keys on a backup must not fill it with the engine's log lines.
+    db->run(QStringLiteral("PRAGMA cipher_log_level = NONE"), {});
     if (cipher == Cipher::Legacy)
         db->run(QStringLiteral("PRAGMA cipher_compatibility = 3"), {});
     // The first read proves the key: a wrong one fails here.

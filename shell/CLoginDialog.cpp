@@ -2,6 +2,7 @@
 
 #include "art/Artwork.h"
 #include "data/DbError.h"
+#include "data/Retry.h"
 #include "ui/FailureText.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
@@ -21,6 +22,15 @@ using namespace Qt::StringLiterals;
 namespace zorv {
 
 const QString CLoginDialog::FailureText = u"用户名或密码错误，请重新输入！"_s;
+
+QString CLoginDialog::waitText(std::chrono::seconds wait) {
+    const qint64 minutes = wait.count() / 60;
+    const qint64 seconds = wait.count() % 60;
+    const QString time = minutes == 0   ? u"%1秒"_s.arg(seconds)
+                         : seconds == 0 ? u"%1分钟"_s.arg(minutes)
+                                        : u"%1分%2秒"_s.arg(minutes).arg(seconds);
+    return u"该账户因多次登录失败已被暂时锁定，请在%1后再试。"_s.arg(time);
+}
 
 CLoginDialog::CLoginDialog(Connection& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(u"CLoginDialog"_s);
@@ -75,16 +85,17 @@ void CLoginDialog::setDelays(int firstMs, int maxMs) {
 void CLoginDialog::onLogIn() {
     if (!m_login->isEnabled())
         return;
-    std::optional<Accounts::Account> account;
+    Accounts::LogInResult result;
     try {
-        account = Accounts::logIn(m_db, m_name->text(), m_password->text());
+        // Another desk's login at the same moment may make the server ask for another run.
+        runRetrying(m_db, [&] { result = Accounts::logIn(m_db, m_name->text(), m_password->text()); });
     } catch (const DbError& error) {
         warn(failureText(error));
         return;
     }
     m_password->clear();
-    if (account) {
-        m_account = account;
+    if (result) {
+        m_account = result.account;
         accept();
         return;
     }
@@ -92,7 +103,7 @@ void CLoginDialog::onLogIn() {
     m_login->setEnabled(false);
     QTimer::singleShot(m_nextDelayMs, m_login, [button = m_login] { button->setEnabled(true); });
     m_nextDelayMs = std::min(m_nextDelayMs * 2, m_maxDelayMs);
-    warn(FailureText);
+    warn(result.wait.count() > 0 ? FailureText + u'\n' + waitText(result.wait) : FailureText);
     m_password->setFocus();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <chrono>
 #include <optional>
 
 class QLineEdit;
@@ -15,7 +16,8 @@ class Connection;
 
 // The login form, shown at start-up once an account exists. A wrong name or password
 // gets one message that does not say which was wrong, and each failure doubles the
-// time before the next try is taken.
+// time before this form takes the next try. An account that waits after repeated
+// failures (kept in the register, for every desk) is named with its wait.
 class CLoginDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
     static constexpr int FirstDelayMs = 500;
     static constexpr int MaxDelayMs = 8000;
     static const QString FailureText;
+    // The line added to FailureText while the account waits.
+    static QString waitText(std::chrono::seconds wait);
 
     explicit CLoginDialog(Connection& db, QWidget* parent = nullptr);
 

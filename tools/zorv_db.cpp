@@ -56,7 +56,11 @@ Commands:
   user passwd NAME          Set a new password for the account, without the old
                             one: the way back in when a password is lost.
   user delete NAME          Delete the account (never the last administrator).
-  user list                 List the accounts: name, role, created, last login.
+  user unlock NAME          End the wait of an account after repeated failed
+                            logins, and clear its failures.
+  user list                 List the accounts: name, role, created, last login,
+                            failed logins in a row, and until when it waits; then
+                            the failed logins with names that do not exist.
                 The password is asked twice without echo on a terminal, or read
                 once from standard input when that is not a terminal. Once an
                 account exists, the program asks for a login at start-up.
@@ -141,10 +145,10 @@ int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QText
     const bool admin = words.removeAll(QStringLiteral("--admin")) > 0;
     const QString sub = words.value(0);
     const QString name = words.value(1);
-    const bool needsName =
-        sub == QStringLiteral("add") || sub == QStringLiteral("passwd") || sub == QStringLiteral("delete");
+    const bool needsName = sub == QStringLiteral("add") || sub == QStringLiteral("passwd") ||
+                           sub == QStringLiteral("delete") || sub == QStringLiteral("unlock");
     if (!needsName && sub != QStringLiteral("list")) {
-        err << "zorv-db: user needs add, passwd, delete or list\n\n" << kUsage;
+        err << "zorv-db: user needs add, passwd, delete, unlock or list\n\n" << kUsage;
         return 2;
     }
     if (needsName && name.isEmpty()) {
@@ -157,14 +161,19 @@ int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QText
     if (sub == QStringLiteral("list")) {
         for (const zorv::Row& row : A::list(*db))
             out << row.text(A::NameColumn) << '\t' << row.text(A::RoleColumn) << '\t' << row.text(A::CreatedColumn)
-                << '\t' << row.text(A::LastLoginColumn) << Qt::endl;
+                << '\t' << row.text(A::LastLoginColumn) << '\t' << row.text(A::FailuresColumn) << '\t'
+                << row.text(A::WaitUntilColumn) << Qt::endl;
+        const A::UnknownNameFailures unknown = A::unknownNameFailures(*db);
+        if (unknown.count > 0)
+            out << "Failed logins with names that do not exist: " << unknown.count << ", the last at "
+                << unknown.last.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << Qt::endl;
         return 0;
     }
     // Read before the transaction starts: no lock is held while somebody types, and a
     // change another desk collided with runs again without asking twice.
     QString password;
     QString repeated;
-    if (sub != QStringLiteral("delete"))
+    if (sub == QStringLiteral("add") || sub == QStringLiteral("passwd"))
         std::tie(password, repeated) = readNewPassword();
     try {
         bool first = false;
@@ -172,6 +181,8 @@ int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QText
             zorv::Transaction tx(*db);
             if (sub == QStringLiteral("delete")) {
                 A::remove(*db, name, {});
+            } else if (sub == QStringLiteral("unlock")) {
+                A::unlock(*db, name);
             } else if (sub == QStringLiteral("add")) {
                 first = !A::anyAccount(*db);
                 A::add(*db, name, password, repeated, admin ? A::Role::Administrator : A::Role::Clerk);
@@ -182,6 +193,8 @@ int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QText
         });
         if (sub == QStringLiteral("delete"))
             out << "Deleted user " << name << Qt::endl;
+        else if (sub == QStringLiteral("unlock"))
+            out << "Unlocked " << name << Qt::endl;
         else if (sub == QStringLiteral("add"))
             out << "Added " << ((admin || first) ? "administrator " : "clerk ") << name << Qt::endl;
         else

@@ -2,12 +2,14 @@
 
 #include "data/Accounts.h"
 #include "data/Query.h"
+#include "data/Recordset.h"
 #include "data/Session.h"
 #include "data/Transaction.h"
 #include "forms/shell/AccountTexts.h"
 #include "forms/shell/CPasswordDlg.h"
 #include "forms/shell/CUserDlg.h"
 #include "shell/CLoginDialog.h"
+#include "tests/support/FailingConnection.h"
 #include "ui/ResultList.h"
 
 #include <QApplication>
@@ -20,7 +22,10 @@
 
 #include <sodium.h>
 
+#include <chrono>
+
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using namespace formtest;
 namespace A = zorv::Accounts;
 using zorv::CLoginDialog;
@@ -66,6 +71,44 @@ QString storedHash(zorv::Connection& db, const QString& name) {
     return dbValue(db, A::Table, zorv::Row{{A::NameColumn, name}}, A::HashColumn);
 }
 
+// The accounts' clock, held still by the test and moved on by hand.
+class TestClock {
+public:
+    TestClock() {
+        A::setClock([this] { return m_now; });
+    }
+    ~TestClock() { A::setClock({}); }
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+    void advance(std::chrono::seconds by) { m_now = m_now.addSecs(by.count()); }
+    QDateTime now() const { return m_now; }
+
+private:
+    QDateTime m_now{QDate(2026, 3, 2), QTime(8, 0), Qt::UTC};
+};
+
+QString accountValue(zorv::Connection& db, const QString& name, const QString& column) {
+    return dbValue(db, A::Table, zorv::Row{{A::NameColumn, name}}, column);
+}
+
+// What the register holds about logins: the accounts' rows and the unknown names' count.
+QStringList loginRecords(zorv::Connection& db) {
+    QStringList out;
+    for (const QString& table : {A::Table, A::UnknownNamesTable})
+        for (zorv::Recordset rs(db, zorv::Query::table(table)); !rs.eof(); rs.moveNext())
+            for (const auto& [column, value] : rs.row())
+                out.append(column + u'=' + value.toText());
+    return out;
+}
+
+// Wrong passwords for the name until it has failed `times` times in a row.
+A::LogInResult fail(zorv::Connection& db, const QString& name, int times) {
+    A::LogInResult last;
+    for (int i = 0; i < times; ++i)
+        last = A::logIn(db, name, u"not-the-password"_s);
+    return last;
+}
+
 bool noSecretIn(const QStringList& texts) {
     for (const QString& text : texts)
         for (const QString& secret : {AdminPassword, ClerkPassword, NewPassword})
@@ -87,6 +130,14 @@ private Q_SLOTS:
     void rehashWhenCostRaised();
     void logIn_data();
     void logIn();
+    void everyRefusalCostsTheSame_data();
+    void everyRefusalCostsTheSame();
+    void waitsGrowToTheCap_data();
+    void waitsGrowToTheCap();
+    void waitRefusesEvenTheRightPassword();
+    void waitHoldsOnAnotherConnection();
+    void unknownNamesAreCountedNeverWait();
+    void unlockEndsTheWait();
     void firstAccountIsAdministrator();
 };
 
@@ -136,15 +187,163 @@ void TestAccountData::logIn() {
     TestDatabase db;
     seedAccounts(db.connection());
 
-    const auto account = A::logIn(db.connection(), name, password);
+    const A::LogInResult result = A::logIn(db.connection(), name, password);
 
-    QCOMPARE(account.has_value(), accepted);
+    QCOMPARE(bool(result), accepted);
+    QCOMPARE(result.wait, 0s);
     const zorv::Row key{{A::NameColumn, u"boss"_s}};
     QCOMPARE(dbValue(db.connection(), A::Table, key, A::FailuresColumn), failures);
     QCOMPARE(dbValue(db.connection(), A::Table, key, A::LastLoginColumn).isEmpty(), !accepted);
     if (accepted) {
-        QCOMPARE(account->name, u"boss"_s);
-        QCOMPARE(account->role, A::Role::Administrator);
+        QCOMPARE(result.account->name, u"boss"_s);
+        QCOMPARE(result.account->role, A::Role::Administrator);
+    }
+}
+
+// What an attempt costs must not tell an unknown name from a known one, nor a wait
+// from a wrong password: the same Argon2id work and the same writes each time, each
+// changing what is stored (a row written back unchanged costs the file engine nothing).
+void TestAccountData::everyRefusalCostsTheSame_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("waiting"); // boss failed enough to wait beforehand
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("unknown name") << u"nobody"_s << AdminPassword << false << false;
+    QTest::newRow("known name, wrong password") << u"boss"_s << ClerkPassword << false << false;
+    QTest::newRow("waiting, right password") << u"boss"_s << AdminPassword << true << false;
+    QTest::newRow("waiting, wrong password") << u"boss"_s << ClerkPassword << true << false;
+    QTest::newRow("right password") << u"boss"_s << AdminPassword << false << true;
+}
+
+void TestAccountData::everyRefusalCostsTheSame() {
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, waiting);
+    QFETCH(bool, accepted);
+    TestClock clock;
+    TestDatabase db;
+    seedAccounts(db.connection());
+    if (waiting)
+        QCOMPARE(fail(db.connection(), u"boss"_s, A::FailuresBeforeWait).wait, A::FirstWait);
+    clock.advance(1s);
+    FailingConnection counted(db.connection());
+    counted.failWrite(0); // counts from here
+    const quint64 before = A::hashWork();
+    const QStringList stored = loginRecords(db.connection());
+
+    const A::LogInResult result = A::logIn(counted, name, password);
+
+    QCOMPARE(bool(result), accepted);
+    QCOMPARE(A::hashWork() - before, quint64{1});
+    QCOMPARE(counted.writes(), 1);
+    QVERIFY(loginRecords(db.connection()) != stored);
+}
+
+void TestAccountData::waitsGrowToTheCap_data() {
+    QTest::addColumn<int>("failures"); // in a row, each after the wait before it ended
+    QTest::addColumn<int>("wait");     // seconds, started by the last of them
+    QTest::newRow("4") << 4 << 0;
+    QTest::newRow("5") << 5 << 30;
+    QTest::newRow("6") << 6 << 60;
+    QTest::newRow("7") << 7 << 120;
+    QTest::newRow("9") << 9 << 480;
+    QTest::newRow("10: capped") << 10 << 900;
+    QTest::newRow("40") << 40 << 900;
+}
+
+void TestAccountData::waitsGrowToTheCap() {
+    QFETCH(int, failures);
+    QFETCH(int, wait);
+    TestClock clock;
+    TestDatabase db;
+    seedAccounts(db.connection());
+    A::LogInResult last;
+    for (int i = 0; i < failures; ++i) {
+        clock.advance(last.wait);
+        last = fail(db.connection(), u"boss"_s, 1);
+    }
+
+    QCOMPARE(last.wait, std::chrono::seconds(wait));
+    QCOMPARE(accountValue(db.connection(), u"boss"_s, A::FailuresColumn), QString::number(failures));
+    // Stored in UTC, whatever the desk's time zone.
+    QCOMPARE(accountValue(db.connection(), u"boss"_s, A::WaitUntilColumn),
+             wait == 0 ? QString() : clock.now().addSecs(wait).toString(Qt::ISODateWithMs));
+}
+
+void TestAccountData::waitRefusesEvenTheRightPassword() {
+    TestClock clock;
+    TestDatabase db;
+    seedAccounts(db.connection());
+    fail(db.connection(), u"boss"_s, A::FailuresBeforeWait);
+
+    clock.advance(A::FirstWait - 1s);
+    const A::LogInResult refused = A::logIn(db.connection(), u"boss"_s, AdminPassword);
+    QVERIFY(!refused);
+    QCOMPARE(refused.wait, 1s);
+    // Refused while waiting: not one more failure, so the wait does not grow.
+    QCOMPARE(accountValue(db.connection(), u"boss"_s, A::FailuresColumn), u"5"_s);
+    // Other accounts do not wait.
+    QVERIFY(A::logIn(db.connection(), u"clerk"_s, ClerkPassword));
+
+    clock.advance(1s);
+    QVERIFY(A::logIn(db.connection(), u"boss"_s, AdminPassword));
+    QCOMPARE(accountValue(db.connection(), u"boss"_s, A::FailuresColumn), u"0"_s);
+    QCOMPARE(accountValue(db.connection(), u"boss"_s, A::WaitUntilColumn), QString());
+    // The login cleared the count: the next failure starts again from one.
+    QCOMPARE(fail(db.connection(), u"boss"_s, A::FailuresBeforeWait - 1).wait, 0s);
+}
+
+// The wait is the register's: a restarted program or another desk finds it.
+void TestAccountData::waitHoldsOnAnotherConnection() {
+    TestClock clock;
+    TestDatabase db;
+    seedAccounts(db.connection());
+    fail(db.connection(), u"boss"_s, A::FailuresBeforeWait);
+    clock.advance(A::FirstWait);
+    fail(db.connection(), u"boss"_s, 1);
+
+    const auto again = db.connectAgain();
+    clock.advance(10s);
+    const A::LogInResult refused = A::logIn(*again, u"boss"_s, AdminPassword);
+    QVERIFY(!refused);
+    QCOMPARE(refused.wait, 2 * A::FirstWait - 10s);
+    QCOMPARE(A::list(*again).constFirst().text(A::WaitUntilColumn),
+             clock.now().addSecs(50).toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s));
+}
+
+void TestAccountData::unknownNamesAreCountedNeverWait() {
+    TestClock clock;
+    TestDatabase db;
+    seedAccounts(db.connection());
+    QCOMPARE(A::unknownNameFailures(db.connection()).count, qint64{0});
+
+    QCOMPARE(fail(db.connection(), u"nobody"_s, A::FailuresBeforeWait + 2).wait, 0s);
+
+    const A::UnknownNameFailures unknown = A::unknownNameFailures(db.connection());
+    QCOMPARE(unknown.count, qint64{A::FailuresBeforeWait + 2});
+    QCOMPARE(unknown.last, clock.now());
+    QVERIFY(!A::find(db.connection(), u"nobody"_s));
+    QCOMPARE(accountValue(db.connection(), u"boss"_s, A::FailuresColumn), u"0"_s);
+}
+
+void TestAccountData::unlockEndsTheWait() {
+    TestClock clock;
+    TestDatabase db;
+    seedAccounts(db.connection());
+    fail(db.connection(), u"boss"_s, A::FailuresBeforeWait);
+
+    {
+        zorv::Transaction tx(db.connection());
+        A::unlock(db.connection(), u"boss"_s);
+        tx.commit();
+    }
+    QCOMPARE(accountValue(db.connection(), u"boss"_s, A::FailuresColumn), u"0"_s);
+    QVERIFY(A::logIn(db.connection(), u"boss"_s, AdminPassword));
+    try {
+        A::unlock(db.connection(), u"nobody"_s);
+        QFAIL("an unknown name was unlocked");
+    } catch (const A::Refused& refused) {
+        QCOMPARE(refused.problem, A::Problem::NoSuchUser);
     }
 }
 
@@ -166,6 +365,9 @@ private Q_SLOTS:
     void init() { cheapHashes(); }
     void banner();
     void failuresLookAlikeAndWaitLonger();
+    void waitingAccountIsToldItsWait();
+    void waitText_data();
+    void waitText();
     void rightPasswordLogsIn();
 };
 
@@ -203,6 +405,57 @@ void TestLoginDialog::failuresLookAlikeAndWaitLonger() {
     QCOMPARE(answerer.texts(), QStringList(tries.size(), CLoginDialog::FailureText));
     QCOMPARE(answerer.records().constFirst().icon, QMessageBox::Warning);
     QVERIFY(!login.account());
+}
+
+void TestLoginDialog::waitingAccountIsToldItsWait() {
+    TestClock clock;
+    TestDatabase db;
+    seedAccounts(db.connection());
+    CLoginDialog login(db.connection());
+    login.setDelays(1, 1);
+    login.show();
+    MessageBoxAnswerer answerer;
+    const auto tryLogIn = [&login](const QString& name, const QString& password) {
+        QTRY_VERIFY_WITH_TIMEOUT(isEnabled(login, CLoginDialog::Id::LogIn), 2000);
+        setTexts(login, {{CLoginDialog::Id::Name, name}, {CLoginDialog::Id::Password, password}});
+        click(login, CLoginDialog::Id::LogIn);
+    };
+    // An unknown name never waits, however often it fails.
+    for (int i = 0; i <= A::FailuresBeforeWait; ++i)
+        tryLogIn(u"nobody"_s, AdminPassword);
+    for (int i = 0; i < A::FailuresBeforeWait; ++i)
+        tryLogIn(u"boss"_s, ClerkPassword);
+    clock.advance(15s);
+    tryLogIn(u"boss"_s, AdminPassword);
+
+    const QString waiting = CLoginDialog::FailureText + u'\n' + u"该账户因多次登录失败已被暂时锁定，请在%1后再试。"_s;
+    QStringList expected(2 * A::FailuresBeforeWait, CLoginDialog::FailureText); // 6 unknown, 4 boss
+    expected << waiting.arg(u"30秒"_s) << waiting.arg(u"15秒"_s);
+    QCOMPARE(answerer.texts(), expected);
+    QVERIFY(!login.account());
+    QVERIFY(!login.isHidden());
+
+    clock.advance(15s);
+    tryLogIn(u"boss"_s, AdminPassword);
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(login.account()->name, u"boss"_s);
+    QCOMPARE(answerer.texts().size(), expected.size());
+}
+
+void TestLoginDialog::waitText_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("seconds") << 30 << u"30秒"_s;
+    QTest::newRow("whole minutes") << 60 << u"1分钟"_s;
+    QTest::newRow("minutes and seconds") << 150 << u"2分30秒"_s;
+    QTest::newRow("longest") << 900 << u"15分钟"_s;
+}
+
+void TestLoginDialog::waitText() {
+    QFETCH(int, seconds);
+    QFETCH(QString, time);
+    QCOMPARE(CLoginDialog::waitText(std::chrono::seconds(seconds)),
+             u"该账户因多次登录失败已被暂时锁定，请在%1后再试。"_s.arg(time));
 }
 
 void TestLoginDialog::rightPasswordLogsIn() {

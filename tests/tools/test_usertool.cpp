@@ -9,6 +9,7 @@
 #include "data/RegisterFile.h"
 #include "data/Row.h"
 #include "data/Schema.h"
+#include "data/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -92,7 +93,9 @@ private Q_SLOTS:
     void managesAccounts();
     void refusals_data();
     void refusals();
+    void unlockEndsAWait();
     void olderFileGetsAccountsByUpgrade();
+    void accountsOfAnOlderLayoutGetWaitsByUpgrade();
     void initLeavesARegisterOnTheServer();
 };
 
@@ -150,6 +153,10 @@ void TestUserTool::refusals_data() {
                                   << u"zorv-db: user passwd: there is no such user; nothing was changed"_s;
     QTest::newRow("no name") << QStringList{u"user"_s, u"add"_s} << ClerkPassword << 2
                              << u"zorv-db: user add needs a user name"_s;
+    QTest::newRow("unlock unknown user") << QStringList{u"user"_s, u"unlock"_s, u"nobody"_s} << QString() << 1
+                                         << u"zorv-db: user unlock: there is no such user; nothing was changed"_s;
+    QTest::newRow("unlock without name") << QStringList{u"user"_s, u"unlock"_s} << QString() << 2
+                                         << u"zorv-db: user unlock needs a user name"_s;
 }
 
 void TestUserTool::refusals() {
@@ -168,6 +175,37 @@ void TestUserTool::refusals() {
     QVERIFY(!run.err.contains(input.isEmpty() ? BossPassword : input));
     QCOMPARE(names(r), QStringList{u"boss"_s});
     QCOMPARE(storedHash(r, u"boss"_s), before);
+}
+
+void TestUserTool::unlockEndsAWait() {
+    Desk r;
+    QCOMPARE(runWithInput(r, {u"user"_s, u"add"_s, u"boss"_s}, BossPassword).exitCode, 0);
+    {
+        const auto db = r.open();
+        for (int i = 0; i < A::FailuresBeforeWait; ++i)
+            QVERIFY(!A::logIn(*db, u"boss"_s, ClerkPassword));
+        QVERIFY(!A::logIn(*db, u"nobody"_s, BossPassword));
+        const A::LogInResult waiting = A::logIn(*db, u"boss"_s, BossPassword);
+        QVERIFY(!waiting);
+        QVERIFY(waiting.wait > std::chrono::seconds(0));
+    }
+    const ToolRun before = runWithInput(r, {u"user"_s, u"list"_s}, {});
+    const QStringList lines = before.out.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    const QStringList boss = lines[0].split(u'\t');
+    QCOMPARE(boss.size(), 6);
+    QCOMPARE(boss[4], u"5"_s);
+    QVERIFY(!boss[5].isEmpty());
+    QVERIFY(lines[1].startsWith(u"Failed logins with names that do not exist: 1, the last at "_s));
+
+    const ToolRun unlock = runWithInput(r, {u"user"_s, u"unlock"_s, u"boss"_s}, {});
+    QCOMPARE(unlock.exitCode, 0);
+    QCOMPARE(unlock.out.trimmed(), u"Unlocked boss"_s);
+    QCOMPARE(unlock.err, QString());
+    QCOMPARE(runWithInput(r, {u"user"_s, u"list"_s}, {}).out.split(u'\n').constFirst().split(u'\t').mid(4),
+             (QStringList{u"0"_s, QString()}));
+    const auto db = r.open();
+    QVERIFY(A::logIn(*db, u"boss"_s, BossPassword));
 }
 
 void TestUserTool::olderFileGetsAccountsByUpgrade() {
@@ -191,6 +229,36 @@ void TestUserTool::olderFileGetsAccountsByUpgrade() {
     auto db = zorv::RegisterFile::open(r.settings()).connection;
     QVERIFY(db->tableColumns(A::Table).contains(A::HashColumn));
     QVERIFY(!A::anyAccount(*db));
+}
+
+// The accounts as layout version 2 made them, with one in use, are brought up to date by
+// zorv-db upgrade on the file and by zorv-db init (run at every start) on the server.
+void TestUserTool::accountsOfAnOlderLayoutGetWaitsByUpgrade() {
+    Desk r;
+    {
+        auto db = r.open();
+        db->execute({u"DROP TABLE %1"_s.arg(A::Table), {}});
+        db->execute({u"DROP TABLE %1"_s.arg(A::UnknownNamesTable), {}});
+        zorv::Transaction tx(*db);
+        for (const QString& sql : A::tableStatements(db->engine()))
+            db->execute({sql, {}});
+        db->setSchemaVersion(2);
+        A::add(*db, u"boss"_s, BossPassword, BossPassword, A::Role::Administrator);
+        tx.commit();
+    }
+    const ToolRun run = runWithInput(r, {TestDatabase::onServer() ? u"init"_s : u"upgrade"_s}, {});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains(TestDatabase::onServer() ? u"to layout version %1"_s.arg(zorv::Schema::version())
+                                                      : u"layout version 2 -> %1"_s.arg(zorv::Schema::version())));
+
+    const auto db = r.open();
+    QCOMPARE(db->schemaVersion(), zorv::Schema::version());
+    QVERIFY(!A::logIn(*db, u"nobody"_s, BossPassword));
+    QCOMPARE(A::unknownNameFailures(*db).count, qint64{1});
+    for (int i = 0; i < A::FailuresBeforeWait; ++i)
+        QVERIFY(!A::logIn(*db, u"boss"_s, ClerkPassword));
+    const std::chrono::seconds wait = A::logIn(*db, u"boss"_s, BossPassword).wait;
+    QVERIFY(wait > std::chrono::seconds(0) && wait <= A::FirstWait);
 }
 
 // The program's start script runs init at every start when the settings name a server.
