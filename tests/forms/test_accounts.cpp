@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -417,6 +418,10 @@ void TestUserDlg::noteSaysWhyOnlyWhenRefused() {
     QCOMPARE(note->text(), u"只有管理员可以管理用户"_s);
     QCOMPARE(note->isVisible(), refused);
     QCOMPARE(isEnabled(*m_form, Id::Add), !refused);
+    // Laid out above the fields, not over them.
+    QCoreApplication::processEvents();
+    if (refused)
+        QVERIFY(!note->geometry().intersects(m_form->findChild<QGroupBox*>()->geometry()));
     QCOMPARE(overlappingControls(*m_form), QStringList());
 }
 
