@@ -5,10 +5,10 @@
 #include "data/Session.h"
 #include "shell/Commands.h"
 #include "shell/FormRegistry.h"
+#include "shell/HelpWindow.h"
 #include "shell/LockIndicators.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
@@ -132,7 +132,8 @@ void CMainFrame::createToolBar() {
     const auto showsForm = [this](int id) { return [this, s = *shownBy(id)] { showForm(s); }; };
     button(0, command::Users, showsForm(command::Users));
     button(1, command::Password, showsForm(command::Password));
-    button(2, command::Help, [] { QDesktopServices::openUrl(helpPage()); });
+    // Where no browser opens the page, it shows in a window of ours.
+    button(2, command::Help, [this] { openHelp(*this, helpPage()); });
     QAction* exit = button(3, command::Exit, [this] { close(); });
     exit->setText(u"退出系统(&X)"_s);
     exit->setToolTip(u"退出"_s);

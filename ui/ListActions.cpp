@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -86,6 +88,38 @@ void setDirectPrinter(QPrinter* printer) {
     directPrinter() = printer;
 }
 
+QString chooseSavePath(QWidget* parent, const QString& title, const QString& caption, const QString& suffix,
+                       const QString& filter) {
+    return choosePath(parent, title, caption, suffix, filter);
+}
+
+namespace {
+
+constexpr int StatusMs = 10000;
+
+// The main window's own status bar; one is never made where there was none.
+QStatusBar* statusBarOf(const QWidget* window) {
+    const auto* main = qobject_cast<const QMainWindow*>(window);
+    return main ? main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace
+
+void showStatus(const QWidget& from, const QString& text) {
+    // The forms are windows of their own, owned by the main window.
+    for (const QWidget* window = from.window(); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+        if (QStatusBar* bar = statusBarOf(window)) {
+            bar->showMessage(text, StatusMs);
+            return;
+        }
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (QStatusBar* bar = statusBarOf(window)) {
+            bar->showMessage(text, StatusMs);
+            return;
+        }
+}
+
 ListTable table(const ResultList& list, bool selectedOnly) {
     ListTable t;
     t.caption = list.window()->windowTitle();
@@ -152,6 +186,8 @@ void exportXlsx(ResultList& list) {
     progress->close();
     if (!error.isEmpty())
         warn(u"导出失败：%1"_s.arg(error));
+    else if (!cancelled)
+        showStatus(list, u"已导出 %1 行到 %2"_s.arg(content.rowCount).arg(QDir::toNativeSeparators(path)));
 }
 
 void exportCsv(ResultList& list) {
@@ -165,8 +201,11 @@ void exportCsv(ResultList& list) {
     if (bytes.isEmpty())
         return; // cancelled
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         warn(u"导出失败：%1"_s.arg(file.errorString()));
+        return;
+    }
+    showStatus(list, u"已导出 %1 行到 %2"_s.arg(content.rowCount).arg(QDir::toNativeSeparators(path)));
 }
 
 void print(ResultList& list) {

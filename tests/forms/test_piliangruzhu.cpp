@@ -5,10 +5,12 @@
 #include "register/ColumnRule.h"
 #include "register/Roster.h"
 #include "tests/forms/FormKit.h"
+#include "ui/ListActions.h"
 #include "ui/ListExport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -261,6 +263,8 @@ private Q_SLOTS:
     void readsTheFirstShownSheet_data();
     void readsTheFirstShownSheet();
     void fiveThousandRows();
+    void templateHoldsEveryColumn();
+    void fitsTheShorterWindow();
 
 private:
     QList<FailureCase> failureCases() override;
@@ -567,6 +571,78 @@ void TestPiliangRuzhu::fiveThousandRows() {
     QCOMPARE(qint64(database().count(u"StudentInfo"_s)), qint64(accepted) + 1);
     qInfo("5000-row roster: read and preview %lld ms, import %lld ms (%lld rows checked in)", preview, import,
           qint64(accepted));
+}
+
+// The form names the columns it reads, and its template is a roster whose every column is
+// taken from the file: nothing of it comes from the values typed above.
+void TestPiliangRuzhu::templateHoldsEveryColumn() {
+    QCOMPARE(m_form->findChild<QLabel*>(id(Id::Columns))->text(),
+             u"名册应含以下列：学号、姓名、性别、栋号、房间号码、床位号码"
+             u"（其余列可在上面填写：年制、年度、班级、所属学院、联系电话、入住日期、住宿费用）"_s);
+    QStringList suggested;
+    zorv::listactions::setPathChooser([&](QWidget*, const QString&, const QString& suggestion, const QString&) {
+        suggested.append(suggestion);
+        return path(u"模板"_s); // the suffix is added
+    });
+    MessageBoxAnswerer answerer;
+    click(*m_form, Id::Template);
+    zorv::listactions::setPathChooser({});
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(suggested.size(), 1);
+    QVERIFY2(suggested.first().endsWith(u"/名册模板.xlsx"_s), qPrintable(suggested.first()));
+
+    const zorv::residence::Roster blank = zorv::residence::readRoster(path(u"模板.xlsx"_s));
+    const QStringList every{u"学号"_s,     u"姓名"_s,     u"性别"_s,     u"年制"_s,     u"年度"_s,
+                            u"班级"_s,     u"所属学院"_s, u"联系电话"_s, u"入住日期"_s, u"栋号"_s,
+                            u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s};
+    QCOMPARE(blank.header, every);
+    QVERIFY(blank.rows.isEmpty());
+
+    const QMap<QString, QString> filled{{u"学号"_s, u"2026700"_s},
+                                        {u"姓名"_s, u"孙八"_s},
+                                        {u"性别"_s, u"男"_s},
+                                        {u"年制"_s, u"3"_s},
+                                        {u"年度"_s, u"2025"_s},
+                                        {u"班级"_s, u"三班"_s},
+                                        {u"所属学院"_s, u"理学院"_s},
+                                        {u"联系电话"_s, u"13800000000"_s},
+                                        {u"入住日期"_s, u"2026-08-30"_s},
+                                        {u"栋号"_s, u"1"_s},
+                                        {u"房间号码"_s, u"101"_s},
+                                        {u"床位号码"_s, u"3"_s},
+                                        {u"住宿费用"_s, u"760"_s}};
+    QStringList line;
+    for (const QString& column : blank.header)
+        line.append(filled.value(column));
+    QVERIFY(writeXlsx(path(u"filled.xlsx"_s), blank.header, {line}));
+    setTexts(*m_form, {{Id::Length, u"4"_s},
+                       {Id::Year, u"2026"_s},
+                       {Id::Class, u"一班"_s},
+                       {Id::College, u"文学院"_s},
+                       {Id::Phone, u"110"_s},
+                       {Id::Fee, u"900"_s}});
+    QVERIFY(m_form->loadRoster(path(u"filled.xlsx"_s)));
+    QCOMPARE(results(), QStringList{Accepted});
+    click(*m_form, Id::Import);
+    QCOMPARE(answerer.texts(), QStringList());
+    const QStringList stored = dbCells(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2026700"_s}}, every);
+    QCOMPARE(stored, line);
+}
+
+// On a 1024×768 screen the form is 860×560 at most: every control shows, none on
+// another, and the list takes what is left.
+void TestPiliangRuzhu::fitsTheShorterWindow() {
+    m_form->resize(860, 560);
+    QTest::qWait(0);
+    QCOMPARE(overlappingControls(*m_form), QStringList());
+    for (const QWidget* control : m_form->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->objectName().isEmpty() || control->isWindow())
+            continue;
+        const QRect area(control->mapTo(m_form, QPoint(0, 0)), control->size());
+        QVERIFY2(m_form->rect().contains(area), qPrintable(control->objectName()));
+    }
+    const auto* list = m_form->findChild<QWidget*>(List);
+    QVERIFY2(list->height() >= 300, qPrintable(QString::number(list->height())));
 }
 
 QList<FailureCase> TestPiliangRuzhu::failureCases() {

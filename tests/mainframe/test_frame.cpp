@@ -2,6 +2,7 @@
 #include "suites.h"
 
 #include "shell/CZORVView.h"
+#include "shell/HelpWindow.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "ui/Form.h"
 #include "ui/ResultList.h"
@@ -18,6 +19,8 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,6 +58,8 @@ private Q_SLOTS:
     void editingKeysStayInFieldsAndLists();
     void toolbarAndStatusBar();
     void helpPageIsOurs();
+    void helpWithoutBrowser_data();
+    void helpWithoutBrowser();
     void closeAsksFirst_data();
     void closeAsksFirst();
     void removalQuestions_data();
@@ -323,6 +328,51 @@ void TestFrame::helpPageIsOurs() {
     QVERIFY(url.isLocalFile());
     QVERIFY2(QFileInfo(url.toLocalFile()).isFile(), qPrintable(url.toLocalFile()));
     QVERIFY(f.visibleForms().isEmpty());
+    // The browser took it: no window of ours.
+    QVERIFY(!f.frame().findChild<zorv::HelpWindow*>());
+}
+
+void TestFrame::helpWithoutBrowser_data() {
+    QTest::addColumn<bool>("fileThere"); // the page next to the program, else a page missing
+    QTest::newRow("page next to the program") << true;
+    QTest::newRow("page missing") << false;
+}
+
+// Where nothing opens the page, our own window shows it (the copy built in when the file
+// is gone), made once.
+void TestFrame::helpWithoutBrowser() {
+    QFETCH(bool, fileThere);
+    QTemporaryDir elsewhere;
+    const QUrl page =
+        fileThere ? zorv::CMainFrame::helpPage() : QUrl::fromLocalFile(elsewhere.filePath(u"help/index.html"_s));
+    FrameFixture f;
+    QList<QUrl> asked;
+    const auto nothingOpens = [&asked](const QUrl& url) {
+        asked.append(url);
+        return false;
+    };
+
+    zorv::HelpWindow* window = zorv::openHelp(f.frame(), page, nothingOpens);
+    QCOMPARE(asked, QList<QUrl>{page});
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), u"帮助"_s);
+    QVERIFY(window->frameGeometry().width() <= 1024 && window->frameGeometry().height() <= 768);
+    const QString text = window->browser()->toPlainText();
+    for (const QString& section : {u"禾岫宿舍管理系统 V2.8"_s, u"批量入住"_s, u"名册格式"_s, u"GB18030"_s,
+                                   u"200,000 行"_s, u"用户与登录"_s, u"列表的复制、导出和打印"_s, u"Ctrl+P"_s})
+        QVERIFY2(text.contains(section), qPrintable(section));
+    QVERIFY(f.visibleForms().isEmpty());
+
+    window->hide();
+    QCOMPARE(zorv::openHelp(f.frame(), page, nothingOpens), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(f.frame().findChildren<zorv::HelpWindow*>().size(), 1);
+
+    // A desktop that opens it leaves our window alone.
+    window->hide();
+    QVERIFY(!zorv::openHelp(f.frame(), page, [](const QUrl&) { return true; }));
+    QVERIFY(!window->isVisible());
 }
 
 void TestFrame::closeAsksFirst_data() {

@@ -1,5 +1,6 @@
 #include "suites.h"
 
+#include "art/Artwork.h"
 #include "data/Accounts.h"
 #include "data/RegisterFile.h"
 #include "data/Schema.h"
@@ -164,6 +165,7 @@ class TestStartup : public QObject {
 private Q_SLOTS:
     void failedConnectionEndsProgram_data();
     void failedConnectionEndsProgram();
+    void pictureFromAnEmptyFolder();
     void serverRefusalEndsProgram_data();
     void serverRefusalEndsProgram();
     void startsMainWindow();
@@ -226,11 +228,24 @@ void TestStartup::failedConnectionEndsProgram() {
     QCOMPARE(QFile::exists(run.path()), database != Database::Missing);
     if (database != Database::Missing)
         QCOMPARE(readFile(run.path()), before);
-    QCOMPARE(splash.visible, picture == Picture::Valid);
-    if (splash.visible) {
-        QCOMPARE(splash.geometry.size(), QSize(320, 200));
-        QCOMPARE(splash.geometry.center(), QGuiApplication::primaryScreen()->geometry().center());
-    }
+    // The program's own picture, whatever the current folder holds (nothing, another
+    // picture of the same name, or a broken one).
+    QVERIFY(splash.visible);
+    QCOMPARE(splash.geometry.size(), zorv::art::startupPicture().size());
+    QCOMPARE(splash.geometry.center(), QGuiApplication::primaryScreen()->geometry().center());
+}
+
+// Started from a folder holding nothing of the program, the picture is there.
+void TestStartup::pictureFromAnEmptyFolder() {
+    QTemporaryDir empty;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(empty.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    zorv::CSplashWnd splash;
+    QVERIFY(splash.IsLoaded());
+    QCOMPARE(splash.PictureSize(), zorv::art::startupPicture().size());
+    QVERIFY(splash.Show());
+    QVERIFY(splash.isVisible());
 }
 
 void TestStartup::serverRefusalEndsProgram_data() {
