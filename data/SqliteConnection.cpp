@@ -163,9 +163,16 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const QList<Value>& values) cons
     }
 }
 
+void SqliteConnection::refuseWriteInRead(sqlite3_stmt* stmt) const {
+    if (m_readOnly && !sqlite3_stmt_readonly(stmt))
+        throw DbError(QStringLiteral("a read-only action tried to write: attempt to write a readonly database"),
+                      DbError::Kind::ReadOnly);
+}
+
 void SqliteConnection::run(SqliteStatement& cached, const QList<Value>& values) {
     sqlite3_stmt* stmt = acquire(cached);
     try {
+        refuseWriteInRead(stmt);
         bind(stmt, values);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -198,6 +205,7 @@ std::unique_ptr<Cursor> SqliteConnection::open(const Query& query) {
     auto cached = statement(sql);
     sqlite3_stmt* stmt = acquire(*cached);
     try {
+        refuseWriteInRead(stmt);
         bind(stmt, query.params());
         if (!cached->columnsRead)
             cached->readColumns(stmt, writable);
@@ -263,29 +271,19 @@ void SqliteConnection::begin() {
 }
 
 void SqliteConnection::beginRead() {
-    // A write in it fails, as on the server, instead of quietly taking the write lock.
-    run(QStringLiteral("PRAGMA query_only = 1"), {});
+    end(nullptr);
+    // Deferred: in WAL mode the first read takes a snapshot and no lock a writer waits for.
+    run(QStringLiteral("BEGIN"), {});
+    // A write in it fails, as on the server, instead of quietly taking the write lock. Each
+    // statement is asked (refuseWriteInRead), not the connection: a flag pragma would expire
+    // every prepared statement, twice an action.
     m_readOnly = true;
-    try {
-        // Deferred: in WAL mode the first read takes a snapshot and no lock a writer waits for.
-        run(QStringLiteral("BEGIN"), {});
-    } catch (...) {
-        end(nullptr);
-        throw;
-    }
 }
 
 void SqliteConnection::end(const char* sql) {
-    try {
-        if (sql)
-            run(QString::fromLatin1(sql), {});
-    } catch (...) {
-        if (std::exchange(m_readOnly, false))
-            sqlite3_exec(m_db, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
-        throw;
-    }
-    if (std::exchange(m_readOnly, false))
-        run(QStringLiteral("PRAGMA query_only = 0"), {});
+    m_readOnly = false;
+    if (sql)
+        run(QString::fromLatin1(sql), {});
 }
 
 void SqliteConnection::commit() {

@@ -74,6 +74,8 @@ private:
     static std::unique_ptr<SqliteConnection> openHandle(const QString& path, const QString& key, int flags,
                                                         Cipher cipher);
     void bind(sqlite3_stmt* stmt, const QList<Value>& values) const;
+    // Throws ReadOnly when a read transaction would run a statement that writes.
+    void refuseWriteInRead(sqlite3_stmt* stmt) const;
     void run(const QString& sql, const QList<Value>& values);
     void run(SqliteStatement& cached, const QList<Value>& values);
     // Runs COMMIT or ROLLBACK (or nothing) and lets writes in again after a read transaction.
@@ -81,7 +83,7 @@ private:
 
     sqlite3* m_db = nullptr;
     Cipher m_cipher;
-    bool m_readOnly = false; // a read transaction turned writes off
+    bool m_readOnly = false; // in a read transaction: statements that write are refused
     QHash<QString, std::shared_ptr<SqliteStatement>> m_cache;
     // The last insert's table and columns with its statement: a bulk append builds no text per row.
     QString m_insertTable;

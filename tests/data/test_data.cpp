@@ -12,6 +12,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <QtTest>
 
 using namespace zorv;
@@ -49,6 +50,43 @@ private:
     }
 
 private Q_SLOTS:
+    // Read actions refuse writes statement by statement: the statements a form keeps are
+    // prepared once, however many queries and writes follow each other.
+    void statementsOutliveReadActions() {
+        if (TestDatabase::onServer())
+            QSKIP("the file engine's own statements");
+        TestDatabase t;
+        Connection& db = t.connection();
+        sqlite3* handle = static_cast<zorv::SqliteConnection&>(db).handle();
+        const auto reprepared = [handle] {
+            int n = 0;
+            for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+                n += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+            return n;
+        };
+        const Query lookup = Query::table(u"StudentInfo"_s).where(u"学号"_s, u"1"_s);
+        // Once: statements used before the register was made catch up with its tables here.
+        {
+            Transaction write(db);
+            addStudent(db, u"0"_s, u"乙"_s, u"1"_s, u"101"_s, u"2"_s);
+            write.commit();
+        }
+        const int before = reprepared();
+        for (int i = 0; i < 100; ++i) {
+            {
+                Transaction read(db, Transaction::Read);
+                QCOMPARE(studentNumbers(db, lookup).size(), i < 50 ? 0 : 1);
+                read.commit();
+            }
+            if (i == 49) { // a write between the queries, through the same kept statements
+                Transaction write(db);
+                addStudent(db, u"1"_s, u"甲"_s, u"1"_s, u"101"_s, u"1"_s);
+                write.commit();
+            }
+        }
+        QCOMPARE(reprepared() - before, 0);
+    }
+
     void valueText_data() {
         QTest::addColumn<Value>("value");
         QTest::addColumn<QString>("text");
