@@ -14,6 +14,27 @@ const QStringList& requiredRosterColumns() {
     return columns;
 }
 
+const QStringList& rosterColumns() {
+    static const QStringList columns = [] {
+        QStringList all;
+        for (const ColumnRule& rule : CheckInRules)
+            all.append(QString::fromUtf16(rule.column));
+        return all;
+    }();
+    return columns;
+}
+
+const QStringList& optionalRosterColumns() {
+    static const QStringList columns = [] {
+        QStringList optional;
+        for (const QString& column : rosterColumns())
+            if (!requiredRosterColumns().contains(column))
+                optional.append(column);
+        return optional;
+    }();
+    return columns;
+}
+
 QStringList missingRosterColumns(const QStringList& header) {
     QStringList missing;
     for (const QString& column : requiredRosterColumns())

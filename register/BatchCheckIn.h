@@ -14,6 +14,11 @@ namespace residence {
 // The roster columns a batch check-in cannot do without; the others (年制, 年度, 班级,
 // 所属学院, 联系电话, 住宿费用) may be missing, their value then given once for all rows.
 const QStringList& requiredRosterColumns();
+// The columns a roster may also hold (the check-in's other fields, the date among them),
+// in the check-in form's order.
+const QStringList& optionalRosterColumns();
+// Every column a roster may hold, in the check-in form's order.
+const QStringList& rosterColumns();
 // The required columns the header lacks, in that order.
 QStringList missingRosterColumns(const QStringList& header);
 

@@ -19,6 +19,8 @@ void checkIn(Connection& db, const Row& resident) {
     residence::openRegisteredRoom(counts, building, room);
     residence::refuseTakenBed(db, building, room, resident.value(u"床位号码"_s));
     residence::refuseFullRoom(counts);
+    residence::refuseOtherSex(counts, resident.text(u"性别"_s));
+    residence::refuseBedOutsideRoom(counts, resident.value(u"床位号码"_s));
 
     if (counts.collect(u"入住人数"_s).toInteger() == 0) {
         Recordset flag(db, rooms::lookup(u"RoomClear"_s, building, room));

@@ -1,6 +1,9 @@
 #include "register/RegisterCheck.h"
 
 #include "data/Recordset.h"
+#include "register/Beds.h"
+
+using namespace Qt::StringLiterals;
 
 namespace zorv {
 
@@ -22,6 +25,10 @@ constexpr const char16_t* Breaches[] = {
     u"SELECT 'bed ' || 栋号 || '/' || 房间号码 || '/' || 床位号码 || ' is taken by ' || count(*) || "
     u"' residents: ' || string_agg(学号, ', ' ORDER BY 学号) FROM StudentInfo GROUP BY 栋号, 房间号码, 床位号码 "
     u"HAVING count(*) > 1 ORDER BY 栋号, 房间号码, 床位号码",
+    u"SELECT 'resident ' || S.学号 || ' (' || trim(S.性别) || ') lives in room ' || S.栋号 || '/' || S.房间号码 || "
+    u"', a room for ' || trim(N.入住性别) FROM StudentInfo S JOIN NumRoom N ON N.栋号 = S.栋号 AND "
+    u"N.房间号码 = S.房间号码 WHERE trim(S.性别) IN ('男', '女') AND trim(N.入住性别) IN ('男', '女') AND "
+    u"trim(S.性别) <> trim(N.入住性别) ORDER BY S.学号",
     u"SELECT 'room ' || 栋号 || '/' || 房间号码 || ' has no ' || t || ' row' FROM "
     u"(SELECT 栋号, 房间号码 FROM NumRoom UNION SELECT 栋号, 房间号码 FROM SetRoom UNION "
     u"SELECT 栋号, 房间号码 FROM RoomClear) R, (SELECT 'NumRoom' AS t UNION ALL SELECT 'SetRoom' "
@@ -38,6 +45,18 @@ QStringList registerBreaches(Connection& db) {
     for (const char16_t* sql : Breaches)
         for (Recordset breaches(db, Query::select(QString::fromUtf16(sql))); !breaches.eof(); breaches.moveNext())
             out.append(breaches.collect(breaches.columns().first()).toText());
+    // Whether a bed's name is a number is the check-in's own rule, so it is applied here.
+    Recordset beds(db, Query::select(u"SELECT S.学号, S.栋号, S.房间号码, S.床位号码, N.可住人数 FROM StudentInfo S "
+                                     u"JOIN NumRoom N ON N.栋号 = S.栋号 AND N.房间号码 = S.房间号码 ORDER BY S.学号"_s));
+    for (; !beds.eof(); beds.moveNext()) {
+        const QString bed = beds.collect(u"床位号码"_s).toText();
+        const std::optional<qint64> number = residence::bedNumber(bed);
+        const qint64 capacity = beds.collect(u"可住人数"_s).toInteger();
+        if (number && (*number < 1 || *number > capacity))
+            out.append(u"resident %1 has bed %2 in room %3/%4, which has beds 1 to %5"_s.arg(
+                beds.collect(u"学号"_s).toText(), bed, beds.collect(u"栋号"_s).toText(),
+                beds.collect(u"房间号码"_s).toText(), QString::number(capacity)));
+    }
     return out;
 }
 

@@ -27,6 +27,8 @@ void transfer(Connection& db, const Row& move) {
         throw Refusal{u"您要调换的学生今天已经调换过一次，不可以重复操作！"_s, RefusalKind::Warning};
     residence::refuseTakenBed(db, building, room, bed);
     residence::refuseFullRoom(target);
+    residence::refuseOtherSex(target, student.collect(u"性别"_s).toText());
+    residence::refuseBedOutsideRoom(target, bed);
 
     residence::countResidents(target, +1);
     const Row former = student.row();

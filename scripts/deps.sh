@@ -9,6 +9,7 @@ packages+=(qt6-charts-dev libqt6opengl6-dev)
 packages+=(libxlsxwriter-dev unzip poppler-utils)
 packages+=(libsodium-dev)
 packages+=(libminizip-dev)
+packages+=(qt6-translations-l10n)
 # The fuzzers (scripts/fuzz.sh): clang and its libFuzzer runtime.
 packages+=(clang libclang-rt-dev)
 packages+=(postgresql libpq-dev)

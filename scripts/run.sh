@@ -14,8 +14,6 @@ done
 if [ ! -e "$db" ]; then
     "$build/zorv-db" init --db "$db"
 fi
-# The start-up picture is looked for in the current directory.
-[ -e bgl.jpg ] || [ ! -e "$build/bgl.jpg" ] || cp "$build/bgl.jpg" .
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display: set DISPLAY (or run under xvfb-run) to start the program." >&2
     exit 1

@@ -5,6 +5,7 @@
 #include "shell/FormRegistry.h"
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
+#include "ui/OnScreen.h"
 #include "ui/navbar/CNavBarCtrl.h"
 
 #include <QCloseEvent>
@@ -130,6 +131,8 @@ void CMainFrame::showForm(const Showing& showing) {
     Form* shown = form(showing.form);
     shown->setGeometry(QRect(row.at, row.size));
     shown->show();
+    // Its fixed place, unless the screen is too small for the form there.
+    keepOnScreen(*shown);
     shown->raise();
     shown->activateWindow();
     if (row.showNormal)

@@ -5,10 +5,11 @@
 #include "data/Session.h"
 #include "shell/Commands.h"
 #include "shell/FormRegistry.h"
+#include "shell/HelpWindow.h"
 #include "shell/LockIndicators.h"
 
 #include <QAction>
-#include <QDesktopServices>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -35,6 +36,18 @@ struct Popup {
     const char16_t* title;
     std::initializer_list<MenuEntry> entries;
 };
+
+// The key an entry's text shows after its tab ("Ctrl+L(&L)" shows Ctrl+L); one entry
+// misspells Ctrl, and a letter is a key whatever its case.
+QKeySequence shownKey(const QString& text) {
+    const qsizetype tab = text.indexOf(u'\t');
+    if (tab < 0)
+        return {};
+    QString key = text.sliced(tab + 1);
+    key.truncate(key.indexOf(u'('));
+    key.replace(u"Crtl+"_s, u"Ctrl+"_s);
+    return QKeySequence::fromString(key.toUpper(), QKeySequence::PortableText);
+}
 
 } // namespace
 
@@ -73,15 +86,25 @@ void CMainFrame::createMenu() {
     };
     // The exit entry is the toolbar's exit command.
     QAction* exit = findChild<QAction*>(QString::number(command::Exit));
+    QList<QKeySequence> taken;
     for (const Popup& popup : popups) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf16(popup.title));
         for (const MenuEntry& entry : popup.entries) {
-            if (entry.command == 0)
+            if (entry.command == 0) {
                 menu->addSeparator();
-            else if (entry.command == command::Exit)
+            } else if (entry.command == command::Exit) {
                 menu->addAction(exit);
-            else
-                menu->addAction(commandAction(entry.command, QString::fromUtf16(entry.text)));
+            } else {
+                QAction* action = commandAction(entry.command, QString::fromUtf16(entry.text));
+                // A key shown twice belongs to its first entry. The forms are windows of
+                // their own, so the keys work in each; a field or a list keeps its editing keys.
+                if (const QKeySequence key = shownKey(action->text()); !key.isEmpty() && !taken.contains(key)) {
+                    taken.append(key);
+                    action->setShortcut(key);
+                    action->setShortcutContext(Qt::ApplicationShortcut);
+                }
+                menu->addAction(action);
+            }
         }
     }
 }
@@ -109,7 +132,8 @@ void CMainFrame::createToolBar() {
     const auto showsForm = [this](int id) { return [this, s = *shownBy(id)] { showForm(s); }; };
     button(0, command::Users, showsForm(command::Users));
     button(1, command::Password, showsForm(command::Password));
-    button(2, command::Help, [] { QDesktopServices::openUrl(helpPage()); });
+    // Where no browser opens the page, it shows in a window of ours.
+    button(2, command::Help, [this] { openHelp(*this, helpPage()); });
     QAction* exit = button(3, command::Exit, [this] { close(); });
     exit->setText(u"退出系统(&X)"_s);
     exit->setToolTip(u"退出"_s);

@@ -10,8 +10,11 @@ namespace zorv {
 class CSplashWnd final : public QWidget {
     Q_OBJECT
 public:
+    // The start-up picture, compiled into the program: shown whatever folder it starts in.
+    static constexpr char16_t Picture[] = u":/pictures/bgl.jpg";
+
     // Loads the picture; a missing file or one that is not a picture loads nothing.
-    explicit CSplashWnd(const QString& fileName);
+    explicit CSplashWnd(const QString& fileName = QString::fromUtf16(Picture));
 
     bool IsLoaded() const { return m_loaded; }
     QSize PictureSize() const { return m_picture.size(); }

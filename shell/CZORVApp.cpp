@@ -51,7 +51,7 @@ bool CZORVApp::InitInstance() {
 
     // The file is opened and the hidden main window built while the picture shows, so
     // the main window appears as soon as the picture's time is over.
-    CSplashWnd splash(QString::fromUtf16(StartupPicture));
+    CSplashWnd splash;
     splash.Show();
     QElapsedTimer shown;
     shown.start();

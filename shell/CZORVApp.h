@@ -21,8 +21,7 @@ public:
         QString programDir;
     };
 
-    // Shown for 2000 ms from the current directory, when it is a picture.
-    static constexpr char16_t StartupPicture[] = u"bgl.jpg";
+    // How long the start-up picture shows.
     static constexpr int StartupPictureMs = 2000;
 
     explicit CZORVApp(Options options);

@@ -39,10 +39,13 @@ namespace {
 template <class F> constexpr const QMetaObject* type = &F::staticMetaObject;
 
 // Where forms are shown: most at one place, the residence list further right, the other
-// residence forms lower.
+// residence forms lower, the toolbar's forms apart.
 constexpr QPoint Usual(161, 98);
 constexpr QPoint Right(200, 98);
 constexpr QPoint Lower(161, 130);
+// The toolbar's forms side by side, each at a place no other form takes.
+constexpr QPoint PasswordPlace(181, 160);
+constexpr QPoint UsersPlace(441, 160);
 
 constexpr const char16_t* Groups[] = {
     u"房 间 管 理", u"住 宿 管 理", u"信 息 查 询", u"数 据 统 计",
@@ -150,12 +153,12 @@ std::vector<FormRow> rows() {
         {.form = formClass<CUserDlg>(),
          .caption = u"添加删除用户",
          .size = {420, 270},
-         .at = Usual,
+         .at = UsersPlace,
          .triggers = {{.commands = {cmd::AddUser, cmd::Users}}}},
         {.form = formClass<CPasswordDlg>(),
          .caption = u"更改密码",
          .size = {260, 270},
-         .at = Usual,
+         .at = PasswordPlace,
          .triggers = {{.commands = {cmd::Password}}}},
         {.form = formClass<CCountShui>(),
          .caption = u"对使用的水电进行统计",
@@ -195,7 +198,8 @@ std::vector<FormRow> rows() {
          .hides = {type<CComeRoomDlg>, type<CQianRoomDlg>, type<CTiaoRoomDlg>, type<CPiliangRuzhuDlg>}},
         {.form = formClass<CPiliangRuzhuDlg>(),
          .caption = u"批量入住",
-         .size = {860, 620},
+         // Lower than the others, so shorter: a 1024×768 screen shows it whole, status bar too.
+         .size = {860, 560},
          .at = Lower,
          .triggers = {{.bar = {1, 5, u"批量入住", 3, 5}, .commands = {cmd::BatchCheckIn}}},
          .hides = {type<CComeRoomDlg>, type<CTiaoRoomDlg>, type<CQianRoomDlg>, type<CQianDelDlg>}},

@@ -1,5 +1,5 @@
 # The pictures are drawn by our own code; the start-up picture is drawn at build time
-# into bgl.jpg next to the programs.
+# into bgl.jpg, which the program's resources hold (shell/CMakeLists.txt).
 add_executable(zorv-art ${PROJECT_SOURCE_DIR}/tools/zorv_art.cpp)
 target_link_libraries(zorv-art PRIVATE zorvart)
 

@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -85,6 +88,38 @@ void setDirectPrinter(QPrinter* printer) {
     directPrinter() = printer;
 }
 
+QString chooseSavePath(QWidget* parent, const QString& title, const QString& caption, const QString& suffix,
+                       const QString& filter) {
+    return choosePath(parent, title, caption, suffix, filter);
+}
+
+namespace {
+
+constexpr int StatusMs = 10000;
+
+// The main window's own status bar; one is never made where there was none.
+QStatusBar* statusBarOf(const QWidget* window) {
+    const auto* main = qobject_cast<const QMainWindow*>(window);
+    return main ? main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace
+
+void showStatus(const QWidget& from, const QString& text) {
+    // The forms are windows of their own, owned by the main window.
+    for (const QWidget* window = from.window(); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+        if (QStatusBar* bar = statusBarOf(window)) {
+            bar->showMessage(text, StatusMs);
+            return;
+        }
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (QStatusBar* bar = statusBarOf(window)) {
+            bar->showMessage(text, StatusMs);
+            return;
+        }
+}
+
 ListTable table(const ResultList& list, bool selectedOnly) {
     ListTable t;
     t.caption = list.window()->windowTitle();
@@ -151,6 +186,8 @@ void exportXlsx(ResultList& list) {
     progress->close();
     if (!error.isEmpty())
         warn(u"导出失败：%1"_s.arg(error));
+    else if (!cancelled)
+        showStatus(list, u"已导出 %1 行到 %2"_s.arg(content.rowCount).arg(QDir::toNativeSeparators(path)));
 }
 
 void exportCsv(ResultList& list) {
@@ -164,8 +201,11 @@ void exportCsv(ResultList& list) {
     if (bytes.isEmpty())
         return; // cancelled
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         warn(u"导出失败：%1"_s.arg(file.errorString()));
+        return;
+    }
+    showStatus(list, u"已导出 %1 行到 %2"_s.arg(content.rowCount).arg(QDir::toNativeSeparators(path)));
 }
 
 void print(ResultList& list) {
@@ -184,8 +224,10 @@ void print(ResultList& list) {
                      [&](QPrinter* p) { printOn(*p, content, list.font(), list); });
     // Printing to a PDF file needs no printer.
     if (auto* bar = preview.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        bar->addAction(u"打印到 PDF"_s, &preview, [&] {
+        // Qt's own print button ends its toolbar.
+        QAction* printButton = bar->actions().isEmpty() ? nullptr : bar->actions().constLast();
+        QAction* pdfButton = new QAction(u"打印到 PDF"_s, &preview);
+        QObject::connect(pdfButton, &QAction::triggered, &preview, [&] {
             const QString path =
                 choosePath(&preview, u"打印到 PDF"_s, content.caption, u".pdf"_s, u"PDF 文件 (*.pdf)"_s);
             if (path.isEmpty())
@@ -197,7 +239,19 @@ void print(ResultList& list) {
             pdf.setPageLayout(printer.pageLayout());
             printOn(pdf, content, list.font(), list);
         });
+        // First on the bar: on a narrow screen the bar's end folds away behind its » button.
+        QAction* first = bar->actions().isEmpty() ? nullptr : bar->actions().constFirst();
+        if (printButton) {
+            printButton->setObjectName(u"printAction"_s);
+            bar->insertAction(first, printButton);
+        }
+        bar->insertAction(first, pdfButton);
+        bar->insertSeparator(first);
     }
+    // The preview fits the screen it opens on.
+    if (const QScreen* screen = list.screen())
+        preview.resize(preview.sizeHint().expandedTo(QSize(900, 700)).boundedTo(screen->availableGeometry().size() -
+                                                                                 QSize(16, 40)));
     preview.exec();
 }
 

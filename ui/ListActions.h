@@ -24,6 +24,14 @@ void setPathChooser(PathChooser chooser); // null restores the file dialog
 // When set, printing paints straight on this printer instead of showing the preview.
 void setDirectPrinter(QPrinter* printer);
 
+// Asks where to save a file: the caption as its name in the documents folder suggested,
+// the suffix added when missing. Empty when the user cancels.
+QString chooseSavePath(QWidget* parent, const QString& title, const QString& caption, const QString& suffix,
+                       const QString& filter);
+// Says the text for a while in the status bar of the main window the widget's window
+// belongs to (else of the application's main window); nothing when there is none.
+void showStatus(const QWidget& from, const QString& text);
+
 // The list's content: the selected rows, or every row when none is selected (or when
 // selectedOnly is false). Caption = the window's title.
 ListTable table(const ResultList& list, bool selectedOnly);

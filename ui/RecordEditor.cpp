@@ -5,6 +5,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ResultList.h"
 
+#include <QItemSelectionModel>
 #include <QPushButton>
 
 namespace zorv {
@@ -40,7 +41,7 @@ void RecordEditor::modify() {
     if (!askYesNo(m_texts.askModify(listed)))
         return;
     m_fields.show(listed);
-    m_list.deleteRow(m_current);
+    takeOffList();
     bool stored = false;
     if (m_form.runQuery([&] { stored = isStored(m_form.db(), m_kind, listed); }) != Form::Outcome::Done)
         return;
@@ -61,7 +62,15 @@ void RecordEditor::remove() {
     qint64 removed = 0;
     const Form::Outcome outcome = m_form.runAction([&] { removed = deleteRecord(m_form.db(), m_kind, listed); });
     if (outcome == Form::Outcome::Done && removed > 0)
-        m_list.deleteRow(m_current);
+        takeOffList();
+}
+
+void RecordEditor::takeOffList() {
+    m_list.deleteRow(m_current);
+    // The view moves its highlight to a neighbour of the removed row without a pick; the
+    // highlighted row is the one the buttons act on next.
+    const QModelIndexList highlighted = m_list.selectionModel()->selectedRows();
+    m_current = highlighted.isEmpty() ? -1 : highlighted.first().row();
 }
 
 void RecordEditor::save(const Row& row) {

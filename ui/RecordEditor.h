@@ -54,6 +54,8 @@ public:
 private:
     void onItemChanged(int row);
     bool hasCurrentRow() const;
+    // Removes the current row from the list; the row left highlighted becomes current.
+    void takeOffList();
 
     Form& m_form;
     const RecordKind& m_kind;

@@ -73,9 +73,15 @@ Q_SIGNALS:
 protected:
     // Ctrl+C copies, Ctrl+P prints (ui/ListActions).
     void keyPressEvent(QKeyEvent* event) override;
+    // The list's own keys win over the program's shortcuts while it has the focus.
+    bool event(QEvent* event) override;
+    // A cell cut short by its column shows its whole text as a tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void onSelectionChanged(const QItemSelection& selected);
+    // The cell's text when the column is too narrow to show it whole; else empty.
+    QString cutText(const QModelIndex& index) const;
 
     ResultListModel* m_model;
     QStringList m_columns;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +73,31 @@ QString format(QString text, const QList<double>& values, int width) {
     return text;
 }
 
+// The standards the line above the groups names: its word, the FeeStd column, the unit.
+struct Named {
+    const char16_t* name;
+    const char16_t* column;
+    const char16_t* unit;
+};
+constexpr Named Standards[] = {
+    {u"水费", u"水费", u"元/吨"},         {u"电费", u"电费", u"元/度"},         {u"住宿费", u"住宿费用", u"元/人"},
+    {u"用水标准", u"用水标准", u"吨/人"}, {u"用电标准", u"用电标准", u"度/人"},
+};
+
+// The stored standards as that line says them; a column never saved is named unset.
+QString currentText(const std::optional<Row>& stored) {
+    if (!stored)
+        return u"尚未设置标准"_s;
+    QStringList items;
+    for (const Named& standard : Standards) {
+        const QString name = QString::fromUtf16(standard.name);
+        const QString value = stored->text(QString::fromUtf16(standard.column));
+        items.append(value.isEmpty() ? u"%1 未设置"_s.arg(name)
+                                     : u"%1 %2 %3"_s.arg(name, value, QString::fromUtf16(standard.unit)));
+    }
+    return u"当前标准："_s + items.join(u"，"_s);
+}
+
 } // namespace
 
 struct CSetStdDlg::Group {
@@ -83,8 +109,12 @@ struct CSetStdDlg::Group {
     QString askChange;                     // on a stored row: current, then new values
 };
 
-CSetStdDlg::CSetStdDlg(Connection& db, QWidget* parent) : Form(db, parent), m_fields(this, Table) {
+CSetStdDlg::CSetStdDlg(Connection& db, QWidget* parent)
+    : Form(db, parent), m_fields(this, Table), m_current(at(new QLabel(this), dlu(14, 4, 417, 19))) {
     setDialogKeys(DialogKeys::Standard);
+    // The fields start at 0 whatever is stored: this line says what billing charges with.
+    m_current->setObjectName(QString::fromUtf16(Id::Current));
+    m_current->setWordWrap(true);
 
     // Made after the edits, the frames would lie over them and take their clicks.
     at(new QGroupBox(u"设置收费标准"_s, this), dlu(14, 24, 417, 50))->lower();
@@ -148,6 +178,19 @@ CSetStdDlg::CSetStdDlg(Connection& db, QWidget* parent) : Form(db, parent), m_fi
     connect(saveStandards, &QPushButton::clicked, this, [this] { save(standards); });
 }
 
+void CSetStdDlg::showEvent(QShowEvent* event) {
+    showCurrent();
+    Form::showEvent(event);
+}
+
+void CSetStdDlg::showCurrent() {
+    std::optional<Row> standards;
+    if (runQuery([&] { standards = fees::readStandards(db()); }) == Outcome::Done)
+        m_current->setText(currentText(standards));
+    else
+        m_current->clear();
+}
+
 void CSetStdDlg::save(const Group& group) {
     const std::optional<Row> typed = m_fields.read();
     if (!typed || !group.check(*typed))
@@ -171,7 +214,7 @@ void CSetStdDlg::save(const Group& group) {
             return;
     }
 
-    runAction([&] {
+    const Outcome saved = runAction([&] {
         // The row is looked up again: whichever save comes first makes it, the other changes it.
         Recordset standards(db());
         fees::openStandards(standards);
@@ -181,6 +224,8 @@ void CSetStdDlg::save(const Group& group) {
             standards.putCollect(group.columns.at(i), wanted.at(i));
         standards.update();
     });
+    if (saved == Outcome::Done)
+        showCurrent();
 }
 
 } // namespace zorv

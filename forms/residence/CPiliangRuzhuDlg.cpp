@@ -5,11 +5,13 @@
 #include "ui/FailureText.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListActions.h"
 #include "ui/ListExport.h"
 #include "ui/MessageBox.h"
 #include "ui/ResultList.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -211,6 +213,18 @@ CPiliangRuzhuDlg::CPiliangRuzhuDlg(Connection& db, QWidget* parent)
     auto* grid = new FieldGrid(4);
     m_common.placeIn(*grid);
     auto* hint = new QLabel(u"文件中没有的列取上面的值；入住日期用于每一行。"_s, this);
+    // Every column the check-in reads, said before the first refusal would.
+    auto* columns =
+        new QLabel(u"名册应含以下列：%1（其余列可在上面填写：%2）"_s.arg(
+                       residence::requiredRosterColumns().join(u'、'), residence::optionalRosterColumns().join(u'、')),
+                   this);
+    columns->setObjectName(QString::fromUtf16(Id::Columns));
+    columns->setWordWrap(true);
+    QPushButton* exportTemplate = Fields::button(this, Id::Template, u"导出模板"_s);
+    connect(exportTemplate, &QPushButton::clicked, this, &CPiliangRuzhuDlg::onExportTemplate);
+    auto* roster = new QHBoxLayout;
+    roster->addWidget(columns, 1);
+    roster->addWidget(exportTemplate);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_summary, 1);
@@ -223,6 +237,7 @@ CPiliangRuzhuDlg::CPiliangRuzhuDlg(Connection& db, QWidget* parent)
     layout->addLayout(file);
     layout->addLayout(grid);
     layout->addWidget(hint);
+    layout->addLayout(roster);
     layout->addLayout(buttons);
     layout->addWidget(m_list, 1);
 }
@@ -345,6 +360,25 @@ bool CPiliangRuzhuDlg::exportRefused(const QString& path) {
         return false;
     }
     return true;
+}
+
+bool CPiliangRuzhuDlg::exportTemplate(const QString& path) {
+    ListTable header;
+    header.caption = u"名册"_s;
+    header.headers = residence::rosterColumns();
+    const QString error = listexport::writeXlsx(path, header);
+    if (!error.isEmpty()) {
+        warn(u"导出失败：%1"_s.arg(error));
+        return false;
+    }
+    return true;
+}
+
+void CPiliangRuzhuDlg::onExportTemplate() {
+    const QString path =
+        listactions::chooseSavePath(this, u"导出名册模板"_s, u"名册模板"_s, u".xlsx"_s, u"Excel 文件 (*.xlsx)"_s);
+    if (!path.isEmpty() && exportTemplate(path))
+        listactions::showStatus(*this, u"已导出名册模板到 %1"_s.arg(QDir::toNativeSeparators(path)));
 }
 
 void CPiliangRuzhuDlg::onExportRefused() {

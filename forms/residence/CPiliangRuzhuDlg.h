@@ -33,6 +33,8 @@ public:
         static constexpr const char16_t* ExportRefused = u"1012";
         static constexpr const char16_t* Summary = u"1013";
         static constexpr const char16_t* List = u"1014";
+        static constexpr const char16_t* Template = u"1015";
+        static constexpr const char16_t* Columns = u"1016";
         static constexpr const char16_t* Close = u"1";
     };
     // What the result column says of a row the check-in takes, before and after import.
@@ -45,6 +47,8 @@ public:
     // user cancels leaves the form as it was.
     bool loadRoster(const QString& path);
     bool exportRefused(const QString& path);
+    // An empty roster to fill in: an .xlsx whose header row is every column a roster may hold.
+    bool exportTemplate(const QString& path);
 
 private:
     void onChoose();
@@ -54,6 +58,7 @@ private:
     Preview preview();
     void onImport();
     void onExportRefused();
+    void onExportTemplate();
     void showResults(const QList<Row>& rows, const QStringList& refusals, const QString& accepted);
 
     FieldSet m_common;

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,11 +43,17 @@ constexpr ListColumn Columns[] = {
 } // namespace
 
 const QString CUserDlg::NotAllowedText = u"只有管理员才能管理用户"_s;
+const QString CUserDlg::NotAllowedNote = u"只有管理员可以管理用户"_s;
 
 CUserDlg::CUserDlg(Connection& db, QWidget* parent)
-    : Form(db, parent), m_fields(this, Table), m_list(new ResultList(this, Id::List)) {
+    : Form(db, parent), m_fields(this, Table), m_notAllowed(new QLabel(NotAllowedNote, this)),
+      m_list(new ResultList(this, Id::List)) {
     // Enter and Escape both end the form, as its exit button does.
     setDialogKeys(DialogKeys::Standard);
+    // A clerk sees why everything is grey, not only in the buttons' tooltips.
+    m_notAllowed->setObjectName(QString::fromUtf16(Id::NotAllowed));
+    m_notAllowed->setStyleSheet(u"color: #a02020;"_s);
+    m_notAllowed->hide();
 
     auto* group = new QGroupBox(u"添加用户"_s, this);
     auto* grid = new FieldGrid(1, group);
@@ -77,6 +84,7 @@ CUserDlg::CUserDlg(Connection& db, QWidget* parent)
 
     m_list->setColumns(Columns, 100);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_notAllowed);
     layout->addLayout(top);
     layout->addWidget(m_list, 1);
 }
@@ -98,6 +106,7 @@ void CUserDlg::updateRights() {
         button->setToolTip(allowed ? QString() : NotAllowedText);
     }
     m_administrator->setEnabled(allowed);
+    m_notAllowed->setVisible(!allowed);
 }
 
 void CUserDlg::showEvent(QShowEvent* event) {

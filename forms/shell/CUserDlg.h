@@ -4,6 +4,7 @@
 #include "ui/Form.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 namespace zorv {
@@ -26,8 +27,11 @@ public:
         static constexpr const char16_t* ListUsers = u"1014";
         static constexpr const char16_t* Delete = u"1015";
         static constexpr const char16_t* Quit = u"1";
+        static constexpr const char16_t* NotAllowed = u"1017";
     };
     static const QString NotAllowedText;
+    // Said in the form while the account logged in may not manage the accounts.
+    static const QString NotAllowedNote;
 
     explicit CUserDlg(Connection& db, QWidget* parent = nullptr);
 
@@ -44,6 +48,7 @@ private:
 
     FieldSet m_fields;
     QCheckBox* m_administrator;
+    QLabel* m_notAllowed;
     ResultList* m_list;
     QList<QPushButton*> m_commands;
 };

@@ -9,8 +9,11 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -136,6 +139,8 @@ private Q_SLOTS:
     void orientationFollowsColumns();
     void cancelledExportWritesNothing();
     void largeListExportsAndPrints();
+    void exportSaysSoInTheStatusBar_data();
+    void exportSaysSoInTheStatusBar();
 
 private:
     void fill(int rows);
@@ -384,6 +389,58 @@ void TestListExport::largeListExportsAndPrints() {
     QVERIFY(pages.hasMatch());
     const QString lastPage = run(u"pdftotext"_s, {u"-f"_s, pages.captured(1), pdfPath, u"-"_s});
     QVERIFY2(lastPage.contains(QString::number(2004000 + RowCount - 1)), qPrintable(lastPage));
+}
+
+void TestListExport::exportSaysSoInTheStatusBar_data() {
+    QTest::addColumn<QString>("suffix");
+    // "owner": the list's window belongs to a main window (another one stands apart);
+    // "apart": the only main window stands apart; "bare": one without a status bar; "none".
+    QTest::addColumn<QString>("mainWindow");
+    QTest::addColumn<bool>("chosen"); // a path was chosen, else the user cancelled
+    QTest::newRow("csv, form of the main window") << u".csv"_s << u"owner"_s << true;
+    QTest::newRow("xlsx, form of the main window") << u".xlsx"_s << u"owner"_s << true;
+    QTest::newRow("xlsx, main window apart") << u".xlsx"_s << u"apart"_s << true;
+    QTest::newRow("csv, main window without status bar") << u".csv"_s << u"bare"_s << true;
+    QTest::newRow("csv, no main window") << u".csv"_s << u"none"_s << true;
+    QTest::newRow("csv, cancelled") << u".csv"_s << u"owner"_s << false;
+}
+
+void TestListExport::exportSaysSoInTheStatusBar() {
+    QFETCH(QString, suffix);
+    QFETCH(QString, mainWindow);
+    QFETCH(bool, chosen);
+    const QString before = u"就绪"_s;
+    std::unique_ptr<QMainWindow> main;
+    std::unique_ptr<QMainWindow> other;
+    if (mainWindow != u"none"_s) {
+        main = std::make_unique<QMainWindow>();
+        if (mainWindow != u"bare"_s)
+            main->statusBar()->showMessage(before);
+        main->show();
+    }
+    if (mainWindow == u"owner"_s) {
+        m_window->setParent(main.get(), Qt::Window); // as the forms are
+        other = std::make_unique<QMainWindow>();
+        other->statusBar()->showMessage(before);
+        other->show();
+    }
+    // The list's window is the test's to delete, not the main window's.
+    const auto release = qScopeGuard([this] { m_window->setParent(nullptr); });
+    m_path = chosen ? m_dir.filePath(u"status"_s + suffix) : QString();
+
+    if (suffix == u".csv"_s)
+        listactions::exportCsv(*m_list);
+    else
+        listactions::exportXlsx(*m_list);
+
+    QCOMPARE(QFile::exists(m_path), chosen);
+    if (mainWindow == u"bare"_s)
+        QVERIFY(!main->findChild<QStatusBar*>()); // none made for the message
+    else if (main)
+        QCOMPARE(main->statusBar()->currentMessage(),
+                 chosen ? u"已导出 %1 行到 %2"_s.arg(Rows.size()).arg(m_path) : before);
+    if (other)
+        QCOMPARE(other->statusBar()->currentMessage(), before);
 }
 
 QTEST_MAIN(TestListExport)

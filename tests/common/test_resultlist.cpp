@@ -5,10 +5,13 @@
 #include "tests/support/TestDatabase.h"
 #include "ui/ResultList.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -45,6 +48,8 @@ private Q_SLOTS:
     void largeFill();
     void appendRowsFromRecordset_data();
     void appendRowsFromRecordset();
+    void cutCellsShowWholeText_data();
+    void cutCellsShowWholeText();
 
 private:
     std::unique_ptr<ResultList> m_list;
@@ -240,6 +245,45 @@ void TestResultList::appendRowsFromRecordset() {
         QCOMPARE(rowText(list, 4), (QStringList{u"改"_s, u"3"_s, QString(), u"否"_s}));
         QCOMPARE(rowText(list, 5), (QStringList{text(4), u"4"_s, QString(), u"否"_s}));
     }
+}
+
+void TestResultList::cutCellsShowWholeText_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("width"); // of the column
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("phone number in a narrow column") << 0 << 2 << 60 << true;
+    QTest::newRow("phone number in a wide column") << 0 << 2 << 200 << false;
+    QTest::newRow("short text") << 0 << 1 << 60 << false;
+    QTest::newRow("long Chinese text") << 0 << 3 << 75 << true;
+    QTest::newRow("long Chinese text, room enough") << 0 << 3 << 400 << false;
+    QTest::newRow("empty cell") << 1 << 2 << 60 << false;
+    QTest::newRow("below the rows") << 5 << 2 << 60 << false;
+}
+
+// The mouse resting on a cell whose text the column cuts short shows the whole text;
+// on any other place, nothing.
+void TestResultList::cutCellsShowWholeText() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    const QStringList cells{u"1"_s, u"108"_s, u"13800000000"_s, u"这是一段很长的中文备注文字"_s};
+    m_list->appendRow(cells);
+    m_list->appendRow({u"1"_s, u"109"_s});
+    m_list->setColumnWidths(75, {{column, width}});
+    m_list->resize(1000, 200);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    const QPoint at(m_list->columnViewportPosition(column) + width / 2, row * ResultList::RowHeight + 5);
+    QHelpEvent help(QEvent::ToolTip, at, m_list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_list->viewport(), &help);
+
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), cut ? cells.at(column) : QString());
+    QToolTip::hideText();
 }
 
 int runResultListTests(int argc, char** argv) {

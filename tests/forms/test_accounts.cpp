@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -489,6 +490,8 @@ private Q_SLOTS:
     void deleteRefusals();
     void clerkCannotManage();
     void firstAccountWithoutLogin();
+    void noteSaysWhyOnlyWhenRefused_data();
+    void noteSaysWhyOnlyWhenRefused();
 
 protected:
     QList<FailureCase> failureCases() override;
@@ -636,6 +639,43 @@ void TestUserDlg::firstAccountWithoutLogin() {
     QCOMPARE(answerer.texts(), QStringList{u"已添加管理员 first。以后启动程序时需要登录。"_s});
     // From now on only a logged-in administrator manages the accounts.
     QVERIFY(!isEnabled(*m_form, Id::Add));
+}
+
+void TestUserDlg::noteSaysWhyOnlyWhenRefused_data() {
+    QTest::addColumn<QString>("who"); // logged in; none when empty
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<bool>("accounts"); // any account stored
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("administrator") << u"boss"_s << true << true << false;
+    QTest::newRow("clerk") << u"clerk"_s << false << true << true;
+    QTest::newRow("nobody, first account") << QString() << false << false << false;
+}
+
+// The buttons are grey for a clerk; the form itself says why, and only then.
+void TestUserDlg::noteSaysWhyOnlyWhenRefused() {
+    QFETCH(QString, who);
+    QFETCH(bool, administrator);
+    QFETCH(bool, accounts);
+    QFETCH(bool, refused);
+    if (who.isEmpty())
+        zorv::Session::logOut();
+    else
+        zorv::Session::logIn({who, administrator ? A::Role::Administrator : A::Role::Clerk});
+    if (!accounts)
+        connection().execute(zorv::Query::table(A::Table).deleteStatement());
+    m_form->hide();
+    m_form->show();
+
+    auto* note = m_form->findChild<QLabel*>(id(Id::NotAllowed));
+    QVERIFY(note);
+    QCOMPARE(note->text(), u"只有管理员可以管理用户"_s);
+    QCOMPARE(note->isVisible(), refused);
+    QCOMPARE(isEnabled(*m_form, Id::Add), !refused);
+    // Laid out above the fields, not over them.
+    QCoreApplication::processEvents();
+    if (refused)
+        QVERIFY(!note->geometry().intersects(m_form->findChild<QGroupBox*>()->geometry()));
+    QCOMPARE(overlappingControls(*m_form), QStringList());
 }
 
 QList<FailureCase> TestUserDlg::failureCases() {

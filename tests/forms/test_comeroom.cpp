@@ -92,6 +92,23 @@ void TestComeRoom::checks_data() {
     row("fee 999998", {{id(Id::Fee), u"999998"_s}}, u"请在住宿费用中输入一个大于0小于999998之间的整数！"_s);
     row("fee 999997", {{id(Id::Fee), u"999997"_s}}, {});
     row("fee 1", {{id(Id::Fee), u"1"_s}}, {});
+    // Room 1/108 is a men's room of two beds; the form's own initial gender is accepted.
+    const QString menOnly = u"该房间为男生宿舍，不能安排女生入住！"_s;
+    row("a woman into a men's room", {{id(Id::Gender), u"女"_s}}, menOnly, QMessageBox::Warning);
+    row("a woman, written with blanks", {{id(Id::Gender), u" 女 "_s}}, menOnly, QMessageBox::Warning);
+    row("a man", {{id(Id::Gender), u"男"_s}}, {});
+    row("the initial gender", {}, {});
+    row("another gender text", {{id(Id::Gender), u"未知"_s}}, {});
+    const QString twoBeds = u"床位号码应为1到2之间的整数！"_s;
+    row("bed 3 of two", {{id(Id::Bed), u"3"_s}}, twoBeds);
+    row("bed 0", {{id(Id::Bed), u"0"_s}}, twoBeds);
+    row("bed -1", {{id(Id::Bed), u"-1"_s}}, twoBeds);
+    row("bed of twenty digits", {{id(Id::Bed), u"99999999999999999999"_s}}, twoBeds);
+    row("sex before bed", {{id(Id::Gender), u"女"_s}, {id(Id::Bed), u"3"_s}}, menOnly, QMessageBox::Warning);
+    row("bed 2 of two", {{id(Id::Bed), u"2"_s}}, {});
+    row("bed 02", {{id(Id::Bed), u"02"_s}}, {});
+    row("a named bed", {{id(Id::Bed), u"靠窗下铺"_s}}, {});
+    row("a bed named 3a", {{id(Id::Bed), u"3a"_s}}, {});
     // The fee is taken before any field is tested.
     row("fee not a number, before student number", {{id(Id::Fee), {}}, {id(Id::StudentNo), {}}}, u"请输入一个数字。"_s,
         QMessageBox::Warning);
@@ -124,7 +141,7 @@ void TestComeRoom::checks() {
 
 void TestComeRoom::fillsARoomOfTwo() {
     setTexts(*m_form, {{Id::Name, u"张三"_s},
-                       {Id::Gender, u"女"_s},
+                       {Id::Gender, u"男"_s},
                        {Id::Length, u"4"_s},
                        {Id::Year, u"2005"_s},
                        {Id::Class, u"计0501"_s},
@@ -136,7 +153,7 @@ void TestComeRoom::fillsARoomOfTwo() {
 
     QVERIFY(checkIn(u"2004001"_s, u"108"_s, u"1"_s, answerer));
     QCOMPARE(counts(u"108"_s), QStringList({u"2"_s, u"1"_s, u"1"_s, u"是"_s}));
-    const QStringList first = {u"2004001"_s, u"张三"_s,       u"女"_s, u"4"_s,   u"2005"_s, u"计0501"_s, u"信息学院"_s,
+    const QStringList first = {u"2004001"_s, u"张三"_s,       u"男"_s, u"4"_s,   u"2005"_s, u"计0501"_s, u"信息学院"_s,
                                u"5186688"_s, u"2005-09-01"_s, u"1"_s,  u"108"_s, u"1"_s,    u"12"_s};
     QCOMPARE(dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}}).cells().size(), first.size());
     const zorv::Row stored = dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}});

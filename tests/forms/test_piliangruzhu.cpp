@@ -5,10 +5,12 @@
 #include "register/ColumnRule.h"
 #include "register/Roster.h"
 #include "tests/forms/FormKit.h"
+#include "ui/ListActions.h"
 #include "ui/ListExport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -68,7 +70,7 @@ Table roster(int rows) {
     for (int i = 0; i < rows; ++i) {
         QStringList r{QString::number(2026000 + i),
                       u"学生%1"_s.arg(i),
-                      i % 3 ? u"男"_s : u"女"_s,
+                      u"男"_s,
                       u"4"_s,
                       u"2026"_s,
                       u"计算机%1班"_s.arg(i % 7),
@@ -85,6 +87,15 @@ Table roster(int rows) {
         case 13:
             r[9] = u"X9999"_s;
             break; // no such room
+        case 17:
+            r[2] = u"女"_s;
+            break; // a woman into a men's room
+        case 19:
+            r[10] = u"5"_s;
+            break; // no bed 5 in a room of four
+        case 25:
+            r[2] = u"w"_s, r[10] = u"靠窗"_s;
+            break; // taken as they are
         case 21:
             r[9] = table.back()[9], r[10] = table.back()[10];
             break; // the bed of the row before
@@ -252,6 +263,8 @@ private Q_SLOTS:
     void readsTheFirstShownSheet_data();
     void readsTheFirstShownSheet();
     void fiveThousandRows();
+    void templateHoldsEveryColumn();
+    void fitsTheShorterWindow();
 
 private:
     QList<FailureCase> failureCases() override;
@@ -335,7 +348,8 @@ void TestPiliangRuzhu::rosterGivesTheRefusalsOfOneByOne() {
     for (const auto& [i, text] :
          {std::pair{7, KnownStudent}, std::pair{13, NoRoom}, std::pair{21, BedTaken}, std::pair{29, Full},
           std::pair{33, NoName}, std::pair{37, BadFee}, std::pair{41, KnownStudent},
-          std::pair{45, u"所属学院不能超过20个字节！"_s}, std::pair{0, Accepted}})
+          std::pair{45, u"所属学院不能超过20个字节！"_s}, std::pair{17, u"该房间为男生宿舍，不能安排女生入住！"_s},
+          std::pair{19, u"床位号码应为1到4之间的整数！"_s}, std::pair{25, Accepted}, std::pair{0, Accepted}})
         QCOMPARE(expected.at(i), text);
     QCOMPARE(listCell(*m_form, List, 3, u"学号"_s), table[3][0]);
     QCOMPARE(listCell(*m_form, List, 3, u"姓名"_s), table[3][1]);
@@ -557,6 +571,78 @@ void TestPiliangRuzhu::fiveThousandRows() {
     QCOMPARE(qint64(database().count(u"StudentInfo"_s)), qint64(accepted) + 1);
     qInfo("5000-row roster: read and preview %lld ms, import %lld ms (%lld rows checked in)", preview, import,
           qint64(accepted));
+}
+
+// The form names the columns it reads, and its template is a roster whose every column is
+// taken from the file: nothing of it comes from the values typed above.
+void TestPiliangRuzhu::templateHoldsEveryColumn() {
+    QCOMPARE(m_form->findChild<QLabel*>(id(Id::Columns))->text(),
+             u"名册应含以下列：学号、姓名、性别、栋号、房间号码、床位号码"
+             u"（其余列可在上面填写：年制、年度、班级、所属学院、联系电话、入住日期、住宿费用）"_s);
+    QStringList suggested;
+    zorv::listactions::setPathChooser([&](QWidget*, const QString&, const QString& suggestion, const QString&) {
+        suggested.append(suggestion);
+        return path(u"模板"_s); // the suffix is added
+    });
+    MessageBoxAnswerer answerer;
+    click(*m_form, Id::Template);
+    zorv::listactions::setPathChooser({});
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(suggested.size(), 1);
+    QVERIFY2(suggested.first().endsWith(u"/名册模板.xlsx"_s), qPrintable(suggested.first()));
+
+    const zorv::residence::Roster blank = zorv::residence::readRoster(path(u"模板.xlsx"_s));
+    const QStringList every{u"学号"_s,     u"姓名"_s,     u"性别"_s,     u"年制"_s,     u"年度"_s,
+                            u"班级"_s,     u"所属学院"_s, u"联系电话"_s, u"入住日期"_s, u"栋号"_s,
+                            u"房间号码"_s, u"床位号码"_s, u"住宿费用"_s};
+    QCOMPARE(blank.header, every);
+    QVERIFY(blank.rows.isEmpty());
+
+    const QMap<QString, QString> filled{{u"学号"_s, u"2026700"_s},
+                                        {u"姓名"_s, u"孙八"_s},
+                                        {u"性别"_s, u"男"_s},
+                                        {u"年制"_s, u"3"_s},
+                                        {u"年度"_s, u"2025"_s},
+                                        {u"班级"_s, u"三班"_s},
+                                        {u"所属学院"_s, u"理学院"_s},
+                                        {u"联系电话"_s, u"13800000000"_s},
+                                        {u"入住日期"_s, u"2026-08-30"_s},
+                                        {u"栋号"_s, u"1"_s},
+                                        {u"房间号码"_s, u"101"_s},
+                                        {u"床位号码"_s, u"3"_s},
+                                        {u"住宿费用"_s, u"760"_s}};
+    QStringList line;
+    for (const QString& column : blank.header)
+        line.append(filled.value(column));
+    QVERIFY(writeXlsx(path(u"filled.xlsx"_s), blank.header, {line}));
+    setTexts(*m_form, {{Id::Length, u"4"_s},
+                       {Id::Year, u"2026"_s},
+                       {Id::Class, u"一班"_s},
+                       {Id::College, u"文学院"_s},
+                       {Id::Phone, u"110"_s},
+                       {Id::Fee, u"900"_s}});
+    QVERIFY(m_form->loadRoster(path(u"filled.xlsx"_s)));
+    QCOMPARE(results(), QStringList{Accepted});
+    click(*m_form, Id::Import);
+    QCOMPARE(answerer.texts(), QStringList());
+    const QStringList stored = dbCells(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2026700"_s}}, every);
+    QCOMPARE(stored, line);
+}
+
+// On a 1024×768 screen the form is 860×560 at most: every control shows, none on
+// another, and the list takes what is left.
+void TestPiliangRuzhu::fitsTheShorterWindow() {
+    m_form->resize(860, 560);
+    QTest::qWait(0);
+    QCOMPARE(overlappingControls(*m_form), QStringList());
+    for (const QWidget* control : m_form->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->objectName().isEmpty() || control->isWindow())
+            continue;
+        const QRect area(control->mapTo(m_form, QPoint(0, 0)), control->size());
+        QVERIFY2(m_form->rect().contains(area), qPrintable(control->objectName()));
+    }
+    const auto* list = m_form->findChild<QWidget*>(List);
+    QVERIFY2(list->height() >= 300, qPrintable(QString::number(list->height())));
 }
 
 QList<FailureCase> TestPiliangRuzhu::failureCases() {

@@ -2,6 +2,7 @@
 #include "forms/fees/CSetStdDlg.h"
 #include "tests/forms/FormKit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,9 @@ private Q_SLOTS:
     void bothGroupsShareOneRow();
     void onlyTheFirstRowChanges();
     void everyFieldTakesItsClick();
+    void currentStandardsShown_data();
+    void currentStandardsShown();
+    void currentStandardsFollowASave();
 
 private:
     QList<FailureCase> failureCases() override;
@@ -38,6 +42,8 @@ private:
               const QString& powerStd);
     // Every FeeStd row, its five columns as list text joined by '|'.
     QStringList feeRows();
+
+    QString currentLine() const { return m_form->findChild<QLabel*>(id(Id::Current))->text(); }
 
     zorv::CSetStdDlg* m_form = nullptr;
 };
@@ -263,6 +269,59 @@ void TestSetStd::everyFieldTakesItsClick() {
         QTest::mouseClick(edit, Qt::LeftButton);
         QVERIFY(edit->hasFocus());
     }
+}
+
+// A form opened on a register says what is stored, while its fields start at 0.
+void TestSetStd::currentStandardsShown_data() {
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QList<QVariantList>>("rows");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("nothing stored") << Columns << QList<QVariantList>() << u"尚未设置标准"_s;
+    QTest::newRow("all five") << Columns << QList<QVariantList>{{1.5, 0.5, 800.0, 5.0, 30.0}}
+                              << u"当前标准：水费 1.5 元/吨，电费 0.5 元/度，住宿费 800 元/人，"
+                                 u"用水标准 5 吨/人，用电标准 30 度/人"_s;
+    QTest::newRow("prices only") << Columns.mid(0, 3) << QList<QVariantList>{{2.0, 0.75, 1200.0}}
+                                 << u"当前标准：水费 2 元/吨，电费 0.75 元/度，住宿费 1200 元/人，"
+                                    u"用水标准 未设置，用电标准 未设置"_s;
+    QTest::newRow("the first of two rows")
+        << Columns << QList<QVariantList>{{1.0, 1.0, 100.0, 5.0, 5.0}, {9.0, 9.0, 900.0, 9.0, 9.0}}
+        << u"当前标准：水费 1 元/吨，电费 1 元/度，住宿费 100 元/人，用水标准 5 吨/人，用电标准 5 度/人"_s;
+}
+
+void TestSetStd::currentStandardsShown() {
+    QFETCH(QStringList, columns);
+    QFETCH(QList<QVariantList>, rows);
+    QFETCH(QString, line);
+    m_form = &open<zorv::CSetStdDlg>([&](zorv::Connection& db) {
+        for (const QVariantList& row : rows) {
+            QList<zorv::Value> values;
+            for (const QVariant& v : row)
+                values.append(v.toDouble());
+            db.insert(u"FeeStd"_s, columns, values);
+        }
+    });
+    QCOMPARE(currentLine(), line);
+    QCOMPARE(text(*m_form, id(Id::WaterPrice)), u"0"_s);
+    // The line lies over no field or button.
+    QCOMPARE(overlappingControls(*m_form), QStringList());
+}
+
+void TestSetStd::currentStandardsFollowASave() {
+    QCOMPARE(currentLine(), u"尚未设置标准"_s);
+    type(u"2.5"_s, u"0.6"_s, u"800"_s, u"8"_s, u"50"_s);
+    MessageBoxAnswerer answerer;
+    click(*m_form, Id::SavePrices);
+    QCOMPARE(currentLine(), u"当前标准：水费 2.5 元/吨，电费 0.6 元/度，住宿费 800 元/人，"
+                            u"用水标准 未设置，用电标准 未设置"_s);
+    // A save the user calls off changes nothing.
+    type(u"3"_s, u"0.6"_s, u"800"_s, u"8"_s, u"50"_s);
+    answerer.expect(QMessageBox::Cancel);
+    click(*m_form, Id::SavePrices);
+    QVERIFY(currentLine().startsWith(u"当前标准：水费 2.5 元/吨"_s));
+    answerer.expect(QMessageBox::Ok);
+    click(*m_form, Id::SaveStandards);
+    QCOMPARE(currentLine(), u"当前标准：水费 2.5 元/吨，电费 0.6 元/度，住宿费 800 元/人，"
+                            u"用水标准 8 吨/人，用电标准 50 度/人"_s);
 }
 
 // The row appended on an empty table, and the change of a stored row, for each group.

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void checks();
     void refusals_data();
     void refusals();
+    void namedBed();
     void movesToAnotherRoom();
     void oncePerPickerDate();
     void keysDoNothing();
@@ -50,6 +51,8 @@ void TestTiaoRoom::init() {
         addRoom(db, u"1"_s, u"109"_s, 4);
         addRoom(db, u"2"_s, u"201"_s, 1);
         addRoom(db, u"1"_s, u"111"_s, 2, 3);
+        addRoom(db, u"3"_s, u"301"_s, 2);
+        db.execute({u"update NumRoom set 入住性别 = '女' where 栋号 = '3'"_s, {}});
     });
     m_conn = &connection();
     setDate(*m_form, Id::Date, Day);
@@ -123,6 +126,10 @@ void TestTiaoRoom::refusals_data() {
     const auto W = QMessageBox::Warning;
     QTest::newRow("a refusal") << u"2009999"_s << u"张三"_s << u"1"_s << u"110"_s << u"1"_s << NoStudent << Q;
     QTest::newRow("a warning") << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"2"_s << BedTaken << W;
+    QTest::newRow("a man into a women's room")
+        << u"2004001"_s << u"张三"_s << u"3"_s << u"301"_s << u"1"_s << u"该房间为女生宿舍，不能安排男生入住！"_s << W;
+    QTest::newRow("bed 5 of four")
+        << u"2004001"_s << u"张三"_s << u"1"_s << u"109"_s << u"5"_s << u"床位号码应为1到4之间的整数！"_s << Q;
 }
 
 void TestTiaoRoom::refusals() {
@@ -152,6 +159,13 @@ void TestTiaoRoom::movesToAnotherRoom() {
     QCOMPARE(dbValue(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}}, u"房间号码"_s), u"109"_s);
     QCOMPARE(text(*m_form, Id::StudentNo), u"2004001"_s);
     QCOMPARE(text(*m_form, Id::Bed), u"3"_s);
+}
+
+// A bed with a name is taken as it is.
+void TestTiaoRoom::namedBed() {
+    MessageBoxAnswerer answerer;
+    QVERIFY(transfer(u"2004001"_s, u"张三"_s, u"1"_s, u"109"_s, u"上铺"_s, answerer));
+    QCOMPARE(dbValue(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}}, u"床位号码"_s), u"上铺"_s);
 }
 
 void TestTiaoRoom::oncePerPickerDate() {

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void nothingLostBetweenLoadAndSave();
     void deleteRecord_data();
     void deleteRecord();
+    void highlightedRowIsPickedAfterADelete_data();
+    void highlightedRowIsPickedAfterADelete();
 
 private:
     QList<FailureCase> failureCases() override;
@@ -197,6 +199,43 @@ void TestWeiJiC::deleteRecord() {
         click(*m_form, Id::Delete);
         QCOMPARE(answerer.texts().last(), u"请您选中要删除的记录，然后再操作！"_s);
     }
+}
+
+// Whatever row the list highlights after a delete (or a load, which takes its row off the
+// list) is the one the buttons act on; without a highlight they ask for a pick.
+void TestWeiJiC::highlightedRowIsPickedAfterADelete_data() {
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<bool>("load"); // Modify instead of Delete takes the row off
+    QTest::newRow("delete the first") << 0 << false;
+    QTest::newRow("delete the last") << 1 << false;
+    QTest::newRow("load the first") << 0 << true;
+    QTest::newRow("load the last") << 1 << true;
+}
+
+void TestWeiJiC::highlightedRowIsPickedAfterADelete() {
+    QFETCH(int, picked);
+    QFETCH(bool, load);
+
+    setText(*m_form, Id::FindStudentNo, u"2004001"_s);
+    click(*m_form, Id::Query);
+    QCOMPARE(rowCount(*m_form, List), 2);
+    auto* list = m_form->findChild<zorv::ResultList*>(List);
+    list->selectRow(picked);
+    MessageBoxAnswerer answerer;
+    click(*m_form, load ? Id::Modify : Id::Delete);
+    QCOMPARE(rowCount(*m_form, List), 1);
+    const QString left = listCell(*m_form, List, 0, u"日期"_s);
+    QCOMPARE(left, picked == 0 ? u"2006-03-08"_s : u"2006-03-07"_s);
+
+    const QModelIndexList highlighted = list->selectionModel()->selectedRows();
+    click(*m_form, Id::Modify);
+    if (highlighted.isEmpty()) {
+        QCOMPARE(answerer.texts().last(), u"请您选中要修改的房间"_s);
+        return;
+    }
+    // The remaining row is loaded: the list is empty and its violation is in the fields.
+    QCOMPARE(rowCount(*m_form, List), 0);
+    QCOMPARE(m_form->findChild<QDateEdit*>(id(Id::Date))->date(), QDate::fromString(left, Qt::ISODate));
 }
 
 QList<FailureCase> TestWeiJiC::failureCases() {

@@ -2,18 +2,25 @@
 #include "suites.h"
 
 #include "shell/CZORVView.h"
+#include "shell/HelpWindow.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "ui/Form.h"
+#include "ui/ResultList.h"
 #include "ui/navbar/CNavBarCtrl.h"
 #include "ui/navbar/CNavImageList.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,8 +54,12 @@ private Q_SLOTS:
     void barHoldsFoldersItemsAndIcons();
     void formsCreatedInOrder();
     void menuEntries();
+    void shortcutsOpenTheirForms();
+    void editingKeysStayInFieldsAndLists();
     void toolbarAndStatusBar();
     void helpPageIsOurs();
+    void helpWithoutBrowser_data();
+    void helpWithoutBrowser();
     void closeAsksFirst_data();
     void closeAsksFirst();
     void removalQuestions_data();
@@ -147,7 +158,7 @@ void TestFrame::formsCreatedInOrder() {
         {u"违纪处理"_s, {810, 560}},
         {u"对迁出人员查询"_s, {860, 620}},
         {u"对迁出人员批量删除"_s, {600, 230}},
-        {u"批量入住"_s, {860, 620}},
+        {u"批量入住"_s, {860, 560}},
     };
     const QList<zorv::Form*> forms = f.frame().findChildren<zorv::Form*>(Qt::FindDirectChildrenOnly);
     const QStringList names = allFormNames();
@@ -188,12 +199,84 @@ void TestFrame::menuEntries() {
         QStringList texts;
         for (const QAction* entry : popups[i]->menu()->actions()) {
             texts.append(entry->isSeparator() ? QString() : entry->text());
-            // Shortcut texts are display text only.
-            QVERIFY(entry->shortcut().isEmpty());
             QVERIFY(entry->isEnabled());
         }
         QCOMPARE(texts, expected[i].second);
     }
+}
+
+// Each key an entry shows opens what the entry opens, from whichever of our windows is
+// active; a key shown twice belongs to its first entry.
+void TestFrame::shortcutsOpenTheirForms() {
+    FrameFixture f;
+    QStringList keys;
+    QStringList unkeyed;
+    for (QAction* popup : f.frame().menuBar()->actions())
+        for (QAction* entry : popup->menu()->actions()) {
+            if (entry->isSeparator() || entry->text().indexOf(u'\t') < 0)
+                continue;
+            if (entry->shortcut().isEmpty()) {
+                unkeyed.append(entry->text());
+                continue;
+            }
+            keys.append(entry->shortcut().toString());
+            const auto hideAll = [&f] {
+                for (zorv::Form* form : f.frame().findChildren<zorv::Form*>(Qt::FindDirectChildrenOnly))
+                    form->hide();
+            };
+            hideAll();
+            entry->trigger();
+            const QStringList byMenu = f.visibleForms();
+            QVERIFY2(!byMenu.isEmpty(), qPrintable(entry->text()));
+            // Pressed in the main window, and again in a form of another entry.
+            const QList<QWidget*> windows{&f.frame(), f.frame().findChild<zorv::Form*>()};
+            for (QWidget* active : windows) {
+                hideAll();
+                active->show();
+                // The offscreen screen activates no window by itself.
+                QApplication::setActiveWindow(active);
+                QCOMPARE(QApplication::activeWindow(), active);
+                const QKeyCombination combination = entry->shortcut()[0];
+                QTest::keyClick(active, combination.key(), combination.keyboardModifiers());
+                QStringList byKey = f.visibleForms();
+                if (active != &f.frame() && !byMenu.contains(active->objectName()))
+                    byKey.removeOne(active->objectName());
+                QCOMPARE(byKey, byMenu);
+            }
+        }
+    QCOMPARE(keys, (QStringList{u"Ctrl+L"_s, u"Ctrl+X"_s, u"Ctrl+F"_s, u"Ctrl+R"_s, u"Ctrl+T"_s, u"Ctrl+Q"_s,
+                                u"Ctrl+D"_s, u"Ctrl+C"_s, u"Ctrl+S"_s, u"Ctrl+W"_s, u"Ctrl+J"_s}));
+    QCOMPARE(unkeyed, (QStringList{u"人数统计\tCtrl+R(&R)"_s, u"房间统计\tCrtl+F(&F)"_s, u"房租费\tCtrl+F(&F)"_s,
+                                   u"添加用户\tCtrl+t(&t)"_s}));
+}
+
+// Ctrl+C and Ctrl+X keep their editing meaning in a field, Ctrl+C in a list.
+void TestFrame::editingKeysStayInFieldsAndLists() {
+    FrameFixture f;
+    zorv::Form* form = f.form(u"CSelectPersonDlg"_s);
+    QVERIFY(form);
+    form->show();
+    QApplication::setActiveWindow(form);
+    auto* field = form->findChild<QLineEdit*>();
+    QVERIFY(field);
+    field->setFocus();
+    field->setText(u"2004001"_s);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), u"2004001"_s);
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(f.visibleForms(), QStringList{form->objectName()});
+
+    auto* list = form->findChild<zorv::ResultList*>();
+    QVERIFY(list);
+    list->insertColumn(u"学号"_s);
+    list->appendRow(QStringList{u"2004009"_s});
+    list->setFocus();
+    list->selectRow(0);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY2(QApplication::clipboard()->text().contains(u"2004009"_s), qPrintable(QApplication::clipboard()->text()));
+    QCOMPARE(f.visibleForms(), QStringList{form->objectName()});
 }
 
 void TestFrame::toolbarAndStatusBar() {
@@ -245,6 +328,51 @@ void TestFrame::helpPageIsOurs() {
     QVERIFY(url.isLocalFile());
     QVERIFY2(QFileInfo(url.toLocalFile()).isFile(), qPrintable(url.toLocalFile()));
     QVERIFY(f.visibleForms().isEmpty());
+    // The browser took it: no window of ours.
+    QVERIFY(!f.frame().findChild<zorv::HelpWindow*>());
+}
+
+void TestFrame::helpWithoutBrowser_data() {
+    QTest::addColumn<bool>("fileThere"); // the page next to the program, else a page missing
+    QTest::newRow("page next to the program") << true;
+    QTest::newRow("page missing") << false;
+}
+
+// Where nothing opens the page, our own window shows it (the copy built in when the file
+// is gone), made once.
+void TestFrame::helpWithoutBrowser() {
+    QFETCH(bool, fileThere);
+    QTemporaryDir elsewhere;
+    const QUrl page =
+        fileThere ? zorv::CMainFrame::helpPage() : QUrl::fromLocalFile(elsewhere.filePath(u"help/index.html"_s));
+    FrameFixture f;
+    QList<QUrl> asked;
+    const auto nothingOpens = [&asked](const QUrl& url) {
+        asked.append(url);
+        return false;
+    };
+
+    zorv::HelpWindow* window = zorv::openHelp(f.frame(), page, nothingOpens);
+    QCOMPARE(asked, QList<QUrl>{page});
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), u"帮助"_s);
+    QVERIFY(window->frameGeometry().width() <= 1024 && window->frameGeometry().height() <= 768);
+    const QString text = window->browser()->toPlainText();
+    for (const QString& section : {u"禾岫宿舍管理系统 V2.8"_s, u"批量入住"_s, u"名册格式"_s, u"GB18030"_s,
+                                   u"200,000 行"_s, u"用户与登录"_s, u"列表的复制、导出和打印"_s, u"Ctrl+P"_s})
+        QVERIFY2(text.contains(section), qPrintable(section));
+    QVERIFY(f.visibleForms().isEmpty());
+
+    window->hide();
+    QCOMPARE(zorv::openHelp(f.frame(), page, nothingOpens), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(f.frame().findChildren<zorv::HelpWindow*>().size(), 1);
+
+    // A desktop that opens it leaves our window alone.
+    window->hide();
+    QVERIFY(!zorv::openHelp(f.frame(), page, [](const QUrl&) { return true; }));
+    QVERIFY(!window->isVisible());
 }
 
 void TestFrame::closeAsksFirst_data() {

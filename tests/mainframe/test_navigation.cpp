@@ -61,7 +61,7 @@ void TestNavigation::showsFormAndHidesOthers_data() {
         {u"CComeRoomDlg"_s, u"CQianDelDlg"_s, u"CTiaoRoomDlg"_s, batch});
     row("批量删除", 1, 4, ByBar, u"CQianDelDlg"_s, {161, 130, 600, 230},
         {u"CComeRoomDlg"_s, u"CQianRoomDlg"_s, u"CTiaoRoomDlg"_s, batch});
-    row("批量入住", 1, 5, ByBar, batch, {161, 130, 860, 620},
+    row("批量入住", 1, 5, ByBar, batch, {161, 130, 860, 560},
         {u"CComeRoomDlg"_s, u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s});
     row("人物查询", 2, 0, ByBar, u"CSelectPersonDlg"_s, wide, {u"CSelectFangDlg"_s, u"CQianRenDlg"_s});
     row("房间查询", 2, 1, ByBar, u"CSelectFangDlg"_s, wide, {u"CSelectPersonDlg"_s, u"CQianRenDlg"_s});
@@ -101,12 +101,12 @@ void TestNavigation::showsFormAndHidesOthers_data() {
         {u"CShuiDlg"_s, u"CSetStdDlg"_s, u"CCountShui"_s});
     row("menu 维修登记", 1, -1, 32799, u"CWeixiuDlg"_s, {161, 98, 730, 510}, {u"CSelectXiuDlg"_s, u"CSelectSXiu"_s});
     row("menu 记录查询", 1, -1, 32800, u"CSelectXiuDlg"_s, {161, 98, 800, 460}, {u"CWeixiuDlg"_s, u"CSelectSXiu"_s});
-    row("menu 添加用户", 1, -1, 32797, u"CUserDlg"_s, {161, 98, 420, 270}, {});
-    row("menu 批量入住", 0, -1, 32801, batch, {161, 130, 860, 620},
+    row("menu 添加用户", 1, -1, 32797, u"CUserDlg"_s, {441, 160, 420, 270}, {});
+    row("menu 批量入住", 0, -1, 32801, batch, {161, 130, 860, 560},
         {u"CComeRoomDlg"_s, u"CTiaoRoomDlg"_s, u"CQianRoomDlg"_s, u"CQianDelDlg"_s});
     // The user and password forms hide nothing.
-    row("toolbar users", 2, -1, 32786, u"CUserDlg"_s, {161, 98, 420, 270}, {});
-    row("toolbar password", 2, -1, 32788, u"CPasswordDlg"_s, {161, 98, 260, 270}, {});
+    row("toolbar users", 2, -1, 32786, u"CUserDlg"_s, {441, 160, 420, 270}, {});
+    row("toolbar password", 2, -1, 32788, u"CPasswordDlg"_s, {181, 160, 260, 270}, {});
 }
 
 void TestNavigation::showsFormAndHidesOthers() {

@@ -189,7 +189,8 @@ void TestShellForms::layouts_data() {
                                   << QStringList{u"1000"_s, u"1001"_s, u"1002"_s, u"1003"_s}
                                   << QStringList{u"1014 更  改"_s, u"1 退  出"_s};
     QTest::newRow("CUserDlg") << u"CUserDlg"_s << QStringList{u"添加用户"_s}
-                              << QStringList{u"用 户 名："_s, u"密    码："_s, u"重输密码：："_s}
+                              << QStringList{u"只有管理员可以管理用户"_s, u"用 户 名："_s, u"密    码："_s,
+                                             u"重输密码：："_s}
                               << QStringList{u"1000"_s, u"1001"_s, u"1002"_s}
                               << QStringList{u"1013 添加用户"_s, u"1014 用户列表"_s, u"1015 删除用户"_s,
                                              u"1 退出程序"_s};

@@ -1,5 +1,6 @@
 #include "suites.h"
 
+#include "art/Artwork.h"
 #include "data/Accounts.h"
 #include "data/RegisterFile.h"
 #include "data/Schema.h"
@@ -8,25 +9,31 @@
 #include "shell/CMainFrame.h"
 #include "shell/CSplashWnd.h"
 #include "shell/CZORVApp.h"
+#include "shell/QtTranslations.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/Form.h"
 #include "ui/navbar/CNavBarCtrl.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 #include <optional>
@@ -158,9 +165,11 @@ class TestStartup : public QObject {
 private Q_SLOTS:
     void failedConnectionEndsProgram_data();
     void failedConnectionEndsProgram();
+    void pictureFromAnEmptyFolder();
     void serverRefusalEndsProgram_data();
     void serverRefusalEndsProgram();
     void startsMainWindow();
+    void qtSpeaksChinese();
     void warnsAboutExposedFiles();
     void loginBeforeMainWindow_data();
     void loginBeforeMainWindow();
@@ -219,11 +228,24 @@ void TestStartup::failedConnectionEndsProgram() {
     QCOMPARE(QFile::exists(run.path()), database != Database::Missing);
     if (database != Database::Missing)
         QCOMPARE(readFile(run.path()), before);
-    QCOMPARE(splash.visible, picture == Picture::Valid);
-    if (splash.visible) {
-        QCOMPARE(splash.geometry.size(), QSize(320, 200));
-        QCOMPARE(splash.geometry.center(), QGuiApplication::primaryScreen()->geometry().center());
-    }
+    // The program's own picture, whatever the current folder holds (nothing, another
+    // picture of the same name, or a broken one).
+    QVERIFY(splash.visible);
+    QCOMPARE(splash.geometry.size(), zorv::art::startupPicture().size());
+    QCOMPARE(splash.geometry.center(), QGuiApplication::primaryScreen()->geometry().center());
+}
+
+// Started from a folder holding nothing of the program, the picture is there.
+void TestStartup::pictureFromAnEmptyFolder() {
+    QTemporaryDir empty;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(empty.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    zorv::CSplashWnd splash;
+    QVERIFY(splash.IsLoaded());
+    QCOMPARE(splash.PictureSize(), zorv::art::startupPicture().size());
+    QVERIFY(splash.Show());
+    QVERIFY(splash.isVisible());
 }
 
 void TestStartup::serverRefusalEndsProgram_data() {
@@ -281,6 +303,30 @@ void TestStartup::startsMainWindow() {
     }
     QVERIFY(!zorv::Session::user());
     QCOMPARE(frame->statusBar()->findChild<QLabel*>(u"userText"_s)->text(), QString());
+}
+
+// Qt's own dialogs speak the program's language.
+void TestStartup::qtSpeaksChinese() {
+    QVERIFY(zorv::installQtTranslations());
+    const auto restore = qScopeGuard([] {
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    });
+    QFileDialog dialog(nullptr, u"选择名册"_s);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* lookIn = dialog.findChild<QLabel*>(u"lookInLabel"_s);
+    QVERIFY(lookIn);
+    QCOMPARE(lookIn->text(), u"查找范围："_s);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Save)->text(), u"保存(&S)"_s);
+    QLineEdit field;
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QVERIFY(menu->actions().constFirst()->text().startsWith(u"撤消"_s) ||
+            menu->actions().constFirst()->text().startsWith(u"撤销"_s));
 }
 
 void TestStartup::warnsAboutExposedFiles() {

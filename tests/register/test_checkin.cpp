@@ -18,7 +18,7 @@ const QString KnownStudent = u"您输入的学号已经存在，请不要重复�
 zorv::Row resident(const QString& studentNo, const QString& room, const QString& bed) {
     return {{u"学号"_s, studentNo},
             {u"姓名"_s, u"张三"_s},
-            {u"性别"_s, u"女"_s},
+            {u"性别"_s, u"男"_s},
             {u"年制"_s, u"4"_s},
             {u"年度"_s, u"2005"_s},
             {u"班级"_s, u"计0501"_s},
@@ -43,6 +43,8 @@ private Q_SLOTS:
     void fillsARoomOfTwo();
     void refusals_data();
     void refusals();
+    void sexAndBed_data();
+    void sexAndBed();
     void acceptedStudents_data();
     void acceptedStudents();
 
@@ -74,7 +76,7 @@ QStringList TestCheckIn::counts(const QString& room) {
 void TestCheckIn::fillsARoomOfTwo() {
     QVERIFY(!checkIn(resident(u"2004001"_s, u"108"_s, u"1"_s)));
     QCOMPARE(counts(u"108"_s), QStringList({u"2"_s, u"1"_s, u"1"_s, u"是"_s}));
-    const QStringList first = {u"2004001"_s, u"张三"_s,       u"女"_s, u"4"_s,   u"2005"_s, u"计0501"_s, u"信息学院"_s,
+    const QStringList first = {u"2004001"_s, u"张三"_s,       u"男"_s, u"4"_s,   u"2005"_s, u"计0501"_s, u"信息学院"_s,
                                u"5186688"_s, u"2005-09-01"_s, u"1"_s,  u"108"_s, u"1"_s,    u"12"_s};
     const zorv::Row stored = dbRow(db(), u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}});
     QCOMPARE(stored.cells().size(), first.size());
@@ -129,6 +131,50 @@ void TestCheckIn::refusals() {
     checkRefusal(checkIn(resident(studentNo, room, bed)), message, kind);
     QCOMPARE(snapshot(db()), before);
     QCOMPARE(m_db->count(u"StudentInfo"_s), 3);
+}
+
+// Room 1/108 (two beds) is for men, 1/120 (two beds) for women and full; refusals come
+// after those of the student, the room, the bed and fullness.
+void TestCheckIn::sexAndBed_data() {
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("bed");
+    QTest::addColumn<QString>("message"); // empty: checked in
+
+    const QString menOnly = u"该房间为男生宿舍，不能安排女生入住！"_s;
+    const QString twoBeds = u"床位号码应为1到2之间的整数！"_s;
+    QTest::newRow("woman into a men's room") << u"女"_s << u"108"_s << u"1"_s << menOnly;
+    QTest::newRow("man into a full women's room") << u"男"_s << u"120"_s << u"1"_s << Full;
+    QTest::newRow("sex before bed number") << u"女"_s << u"108"_s << u"7"_s << menOnly;
+    QTest::newRow("bed 3 of two") << u"男"_s << u"108"_s << u"3"_s << twoBeds;
+    QTest::newRow("bed 0") << u"男"_s << u"108"_s << u"0"_s << twoBeds;
+    QTest::newRow("bed -2") << u"男"_s << u"108"_s << u"-2"_s << twoBeds;
+    QTest::newRow("bed 2") << u"男"_s << u"108"_s << u"2"_s << QString();
+    QTest::newRow("bed + 2 with blanks") << u"男"_s << u"108"_s << u" +2 "_s << QString();
+    QTest::newRow("named bed 9号床") << u"男"_s << u"108"_s << u"9号床"_s << QString();
+    QTest::newRow("gender w") << u"w"_s << u"108"_s << u"1"_s << QString();
+}
+
+void TestCheckIn::sexAndBed() {
+    QFETCH(QString, sex);
+    QFETCH(QString, room);
+    QFETCH(QString, bed);
+    QFETCH(QString, message);
+
+    addRoom(db(), u"1"_s, u"120"_s, 2, 2);
+    db().execute({u"update NumRoom set 入住性别 = '女' where 房间号码 = '120'"_s, {}});
+    zorv::Row row = resident(u"2004001"_s, room, bed);
+    row.set(u"性别"_s, sex);
+    const QStringList before = snapshot(db());
+    const std::optional<zorv::Refusal> refusal = checkIn(row);
+    if (message.isEmpty()) {
+        QVERIFY(!refusal);
+        QCOMPARE(dbValue(db(), u"StudentInfo"_s, {{u"学号"_s, u"2004001"_s}}, u"床位号码"_s), bed);
+        return;
+    }
+    // A bed number outside the room is wrong input; the others are what the register holds.
+    checkRefusal(refusal, message, message.startsWith(u"床位号码应为"_s) ? RefusalKind::Refusal : RefusalKind::Warning);
+    QCOMPARE(snapshot(db()), before);
 }
 
 void TestCheckIn::acceptedStudents_data() {

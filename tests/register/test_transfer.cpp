@@ -14,6 +14,7 @@ namespace {
 
 const QString NoStudent = u"您输入的学号不存在，请重新输入！"_s;
 const QString Mismatch = u"您输入的学号和姓名不匹配，请查证后再重新输入！"_s;
+const QString WomenOnly = u"该房间为女生宿舍，不能安排男生入住！"_s;
 const QString MovedToday = u"您要调换的学生今天已经调换过一次，不可以重复操作！"_s;
 
 // A move as the form reads it, dated 2005-09-01 unless told.
@@ -26,7 +27,8 @@ zorv::Row move(const QString& studentNo, const QString& name, const QString& bui
 } // namespace
 
 // Room 1/108 (capacity 2) holds 张三 in bed 1 and 李四 in bed 2; 1/109 (capacity 4) and
-// 2/201 (capacity 1) are empty; 1/111 counts 3 residents for 2 beds.
+// 2/201 (capacity 1) are empty; 1/111 counts 3 residents for 2 beds; 3/301 (two beds)
+// and 3/302 (one, taken) are women's rooms; 赵六, of gender "w", lives in 2/202.
 class TestTransfer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void movesToAnotherRoom();
+    void acceptedMoves_data();
+    void acceptedMoves();
     void oncePerDate();
     void moveWithinOneRoom();
     void hostileTextIsPlainValues();
@@ -57,6 +61,13 @@ void TestTransfer::init() {
     addRoom(db(), u"1"_s, u"109"_s, 4);
     addRoom(db(), u"2"_s, u"201"_s, 1);
     addRoom(db(), u"1"_s, u"111"_s, 2, 3);
+    // A women's room of two, and a full one.
+    addRoom(db(), u"3"_s, u"301"_s, 2);
+    addRoom(db(), u"3"_s, u"302"_s, 1, 1);
+    db().execute({u"update NumRoom set 入住性别 = '女' where 栋号 = '3'"_s, {}});
+    addRoom(db(), u"2"_s, u"202"_s, 1, 1);
+    addResident(db(), u"2004005"_s, u"赵六"_s, u"2"_s, u"202"_s, u"1"_s);
+    db().execute({u"update StudentInfo set 性别 = 'w' where 学号 = '2004005'"_s, {}});
 }
 
 std::optional<zorv::Refusal> TestTransfer::transfer(const zorv::Row& row) {
@@ -95,6 +106,41 @@ void TestTransfer::refusals_data() {
     QTest::newRow("free bed of the full own room")
         << u"2004001"_s << u"张三"_s << u"1"_s << u"108"_s << u"3"_s << Full << W;
     QTest::newRow("residents above capacity") << u"2004001"_s << u"张三"_s << u"1"_s << u"111"_s << u"1"_s << Full << W;
+    QTest::newRow("a man into a women's room")
+        << u"2004001"_s << u"张三"_s << u"3"_s << u"301"_s << u"1"_s << WomenOnly << W;
+    QTest::newRow("fullness before sex") << u"2004001"_s << u"张三"_s << u"3"_s << u"302"_s << u"2"_s << Full << W;
+    QTest::newRow("sex before bed number")
+        << u"2004001"_s << u"张三"_s << u"3"_s << u"301"_s << u"3"_s << WomenOnly << W;
+    QTest::newRow("bed 5 of four")
+        << u"2004001"_s << u"张三"_s << u"1"_s << u"109"_s << u"5"_s << u"床位号码应为1到4之间的整数！"_s << R;
+    QTest::newRow("bed 0") << u"2004001"_s << u"张三"_s << u"1"_s << u"109"_s << u"0"_s
+                           << u"床位号码应为1到4之间的整数！"_s << R;
+}
+
+// Moves the sex and bed rules let through: a gender other than 男 or 女, a bed with a name.
+void TestTransfer::acceptedMoves_data() {
+    QTest::addColumn<QString>("studentNo");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("building");
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("bed");
+
+    QTest::newRow("gender w into a women's room") << u"2004005"_s << u"赵六"_s << u"3"_s << u"301"_s << u"2"_s;
+    QTest::newRow("a named bed") << u"2004001"_s << u"张三"_s << u"1"_s << u"109"_s << u"靠门"_s;
+    QTest::newRow("the last bed, written 04") << u"2004001"_s << u"张三"_s << u"1"_s << u"109"_s << u"04"_s;
+}
+
+void TestTransfer::acceptedMoves() {
+    QFETCH(QString, studentNo);
+    QFETCH(QString, name);
+    QFETCH(QString, building);
+    QFETCH(QString, room);
+    QFETCH(QString, bed);
+
+    QVERIFY(!transfer(move(studentNo, name, building, room, bed)));
+    const zorv::Row resident = dbRow(db(), u"StudentInfo"_s, {{u"学号"_s, studentNo}});
+    QCOMPARE(resident.text(u"房间号码"_s), room);
+    QCOMPARE(resident.text(u"床位号码"_s), bed);
 }
 
 void TestTransfer::refusals() {

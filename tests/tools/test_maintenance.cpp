@@ -398,6 +398,16 @@ private Q_SLOTS:
                            u"INSERT INTO StudentInfo (学号, 栋号, 房间号码, 床位号码) VALUES ('S2', '1', '101', '1')"_s,
                            u"UPDATE NumRoom SET 入住人数 = 2, 空缺人数 = 2"_s}
             << QStringList{u"bed 1/101/1 is taken by 2 residents: S1, S2"_s};
+        QTest::newRow("resident of the other sex")
+            << QStringList{u"UPDATE StudentInfo SET 性别 = ' 女'"_s}
+            << QStringList{u"resident S1 (女) lives in room 1/101, a room for 男"_s};
+        QTest::newRow("bed beyond the room's capacity")
+            << QStringList{u"UPDATE StudentInfo SET 床位号码 = '5'"_s}
+            << QStringList{u"resident S1 has bed 5 in room 1/101, which has beds 1 to 4"_s};
+        QTest::newRow("bed 0") << QStringList{u"UPDATE StudentInfo SET 床位号码 = '0'"_s}
+                               << QStringList{u"resident S1 has bed 0 in room 1/101, which has beds 1 to 4"_s};
+        QTest::newRow("another gender text and a named bed are sound")
+            << QStringList{u"UPDATE StudentInfo SET 性别 = 'w', 床位号码 = '5号上铺'"_s} << QStringList{};
         QTest::newRow("room without its SetRoom row")
             << QStringList{u"DELETE FROM SetRoom"_s} << QStringList{u"room 1/101 has no SetRoom row"_s};
         QTest::newRow("room without its RoomClear row")
