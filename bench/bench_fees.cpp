@@ -4,6 +4,7 @@
 // statements run through the raw engine API. The statistics also run on a register of
 // 1,000 rooms, to show their time does not grow with the other rooms' history.
 
+#include "bench/RawHandle.h"
 #include "data/SqliteConnection.h"
 #include "data/Transaction.h"
 #include "register/Billing.h"
@@ -46,13 +47,7 @@ public:
 
     // A raw handle on the same file, keyed as the program keys it.
     sqlite3* openRaw() const {
-        sqlite3* raw = nullptr;
-        sqlite3_open_v2(m_path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        const QByteArray key = u"bench-key"_s.toUtf8();
-        sqlite3_key(raw, key.constData(), int(key.size()));
-        sqlite3_exec(raw, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(raw, 5000);
-        return raw;
+        return openRawRegister(m_path, u"bench-key"_s);
     }
 
 private:

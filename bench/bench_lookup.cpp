@@ -2,6 +2,7 @@
 // through the recordset layer, and the same statement through the raw engine API.
 
 #include "bench/BenchDatabase.h"
+#include "bench/RawHandle.h"
 
 #include "data/Query.h"
 #include "data/Recordset.h"
@@ -28,10 +29,7 @@ BENCHMARK(BM_LookupRecordset);
 
 void BM_LookupRawSqlite(benchmark::State& state) {
     auto& db = BenchDatabase::instance();
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(db.path().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = BenchDatabase::key().toUtf8();
-    sqlite3_key(raw, key.constData(), int(key.size()));
+    sqlite3* raw = openRawRegister(db.path(), BenchDatabase::key());
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(raw, "select * from StudentInfo where 学号=?", -1, &stmt, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(raw));

@@ -2,6 +2,7 @@
 // whole opening with its checks, each against the raw engine doing the same work.
 
 #include "bench/BenchDatabase.h"
+#include "bench/RawHandle.h"
 
 #include "data/RegisterFile.h"
 #include "data/Schema.h"
@@ -21,13 +22,7 @@ void exec(sqlite3* db, const char* sql) {
 
 sqlite3* openRaw() {
     auto& db = BenchDatabase::instance();
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(db.path().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(raw, 5000);
-    const QByteArray key = BenchDatabase::key().toUtf8();
-    sqlite3_key(raw, key.constData(), int(key.size()));
-    exec(raw, "SELECT count(*) FROM sqlite_master");
-    return raw;
+    return openRawRegister(db.path(), BenchDatabase::key());
 }
 
 void BM_OpenConnection(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // statements run through the raw engine API.
 
 #include "bench/BenchDatabase.h"
+#include "bench/RawHandle.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
 #include "data/SqliteConnection.h"
@@ -89,11 +90,7 @@ QApplication& app() {
 struct RawDb {
     RawDb() {
         const auto& db = RecordsDatabase::instance();
-        sqlite3_open_v2(db.path().toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        const QByteArray key = RecordsDatabase::key().toUtf8();
-        sqlite3_key(handle, key.constData(), int(key.size()));
-        sqlite3_exec(handle, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(handle, 5000);
+        handle = openRawRegister(db.path(), RecordsDatabase::key());
     }
     ~RawDb() { sqlite3_close_v2(handle); }
     sqlite3_stmt* prepare(const char* sql) const {
@@ -245,6 +242,7 @@ void BM_QueryRaw(benchmark::State& state) {
         sqlite3_reset(stmt);
         i += 7919;
     }
+    requireRawRows(rows, "BM_QueryRaw");
     state.counters["rows"] = rows;
     sqlite3_finalize(stmt);
 }

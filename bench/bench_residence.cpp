@@ -2,6 +2,7 @@
 // 1,000,000 bills (and as many excess charges): through the forms' actions, and the same
 // statements through the raw engine API, in the same transactions.
 
+#include "bench/RawHandle.h"
 #include "data/SqliteConnection.h"
 #include "data/Transaction.h"
 #include "register/CheckOut.h"
@@ -52,12 +53,7 @@ QString freshDate() {
 class Raw {
 public:
     explicit Raw(const QString& path) {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        const QByteArray key = u"bench-key"_s.toUtf8();
-        sqlite3_key(m_db, key.constData(), int(key.size()));
-        exec("PRAGMA cipher_compatibility = 3");
-        exec("PRAGMA journal_mode = WAL");
-        sqlite3_busy_timeout(m_db, 5000);
+        m_db = openRawRegister(path, u"bench-key"_s);
     }
     ~Raw() {
         for (auto& [sql, stmt] : m_stmts)
