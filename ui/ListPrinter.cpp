@@ -91,6 +91,9 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
     option.setWrapMode(QTextOption::NoWrap);
     cell.setTextOption(option);
     cell.setCacheEnabled(true);
+    // A layout sizes its font for the screen unless the font is made for the device.
+    const QFont bodyFont(m_body, device);
+    const QFont boldFont(m_bold, device);
     const auto drawRow = [&](qreal y, const QFont& font, auto&& textOf) {
         const QFontMetricsF fm(font, device);
         const qreal top = y + (l.rowHeight - fm.height()) / 2;
@@ -124,11 +127,11 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
 
     qreal y = l.titleHeight;
     painter.fillRect(QRectF(0, y, l.width, l.rowHeight), QColor(230, 230, 230));
-    drawRow(y, m_bold, [&](int column) { return listexport::plainHeader(m_table.headers.at(column)); });
+    drawRow(y, boldFont, [&](int column) { return listexport::plainHeader(m_table.headers.at(column)); });
     const int last = std::min(m_table.rowCount, first + l.rowsPerPage);
     for (int row = first; row < last; ++row) {
         y += l.rowHeight;
-        drawRow(y, m_body, [&](int column) { return m_table.cell(row, column); });
+        drawRow(y, bodyFont, [&](int column) { return m_table.cell(row, column); });
     }
 
     // The grid: one line per row and column.
