@@ -1,8 +1,10 @@
 #include "ui/ListPrinter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -16,6 +18,50 @@ namespace {
 
 constexpr int SampleRows = 2000;   // rows measured for the natural widths
 constexpr qreal CellPadding = 0.6; // of the font height, both sides together
+
+constexpr int MaxShaped = 5000; // texts kept shaped per column
+
+} // namespace
+
+struct ListPrinter::ShapedTexts {
+    struct Text {
+        QList<QGlyphRun> runs; // positioned from the start of the baseline
+        qreal width = 0;
+    };
+    using Column = QHash<QString, Text>;
+    QList<Column> header;
+    QList<Column> body;
+};
+
+namespace {
+
+// The text laid out on one line, elided to the room; shaped again only when elided.
+ListPrinter::ShapedTexts::Text shape(const QString& text, const QFont& font, QPaintDevice* device, qreal room) {
+    const auto lay = [&](const QString& t) {
+        QTextLayout layout(t, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF());
+        layout.endLayout();
+        // On the baseline: a fallback font's taller ascent must not lower the text.
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position.ry() -= line.ascent();
+            run.setPositions(positions);
+        }
+        return ListPrinter::ShapedTexts::Text{runs, line.naturalTextWidth()};
+    };
+    ListPrinter::ShapedTexts::Text shaped = lay(text);
+    if (shaped.width > room)
+        shaped = lay(QFontMetricsF(font, device).elidedText(text, Qt::ElideRight, room));
+    return shaped;
+}
 
 } // namespace
 
@@ -73,6 +119,9 @@ ListPrinter::Layout ListPrinter::layout(QPrinter& printer) const {
     if (natural > 0)
         for (qreal& width : l.widths)
             width *= l.width / natural; // fills the page; shrinks when too wide
+    l.shaped = std::make_shared<ShapedTexts>();
+    l.shaped->header.resize(l.widths.size());
+    l.shaped->body.resize(l.widths.size());
     return l;
 }
 
@@ -84,35 +133,30 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
     QPen grid(Qt::black);
     grid.setWidthF(std::max<qreal>(1.0, l.resolution / 150.0));
 
-    // Each cell is laid out once, and that one layout both centres and draws it:
-    // shaping the text is most of a long list's time.
-    QTextLayout cell;
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    cell.setTextOption(option);
-    cell.setCacheEnabled(true);
     // A layout sizes its font for the screen unless the font is made for the device.
     const QFont bodyFont(m_body, device);
     const QFont boldFont(m_bold, device);
-    const auto drawRow = [&](qreal y, const QFont& font, auto&& textOf) {
+    // Each cell's text is shaped once, and its glyphs both centre and draw it; texts a
+    // column repeats (sex, building, class) are shaped once for the whole print.
+    const auto drawRow = [&](qreal y, const QFont& font, QList<ShapedTexts::Column>& shaped, auto&& textOf) {
         const QFontMetricsF fm(font, device);
-        const qreal top = y + (l.rowHeight - fm.height()) / 2;
-        cell.setFont(font);
+        const qreal baseline = y + (l.rowHeight - fm.height()) / 2 + fm.ascent();
         qreal x = 0;
         for (int column = 0; column < l.widths.size(); ++column) {
-            const qreal room = l.widths.at(column) - 2 * pad;
-            const auto lay = [&](const QString& text) {
-                cell.setText(text);
-                cell.beginLayout();
-                QTextLine line = cell.createLine();
-                line.setLineWidth(1e9);
-                cell.endLayout();
-                return line.naturalTextWidth();
-            };
-            qreal width = lay(textOf(column));
-            if (width > room)
-                width = lay(fm.elidedText(cell.text(), Qt::ElideRight, room));
-            cell.draw(&painter, QPointF(x + (l.widths.at(column) - width) / 2, top));
+            const QString text = textOf(column);
+            ShapedTexts::Column& known = shaped[column];
+            auto found = known.constFind(text);
+            ShapedTexts::Text fresh;
+            const ShapedTexts::Text* cell = nullptr;
+            if (found != known.cend()) {
+                cell = &*found;
+            } else {
+                fresh = shape(text, font, device, l.widths.at(column) - 2 * pad);
+                cell = known.size() < MaxShaped ? &*known.insert(text, std::move(fresh)) : &fresh;
+            }
+            const QPointF origin(x + (l.widths.at(column) - cell->width) / 2, baseline);
+            for (const QGlyphRun& glyphs : cell->runs)
+                painter.drawGlyphRun(origin, glyphs);
             x += l.widths.at(column);
         }
     };
@@ -127,11 +171,12 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
 
     qreal y = l.titleHeight;
     painter.fillRect(QRectF(0, y, l.width, l.rowHeight), QColor(230, 230, 230));
-    drawRow(y, boldFont, [&](int column) { return listexport::plainHeader(m_table.headers.at(column)); });
+    drawRow(y, boldFont, l.shaped->header,
+            [&](int column) { return listexport::plainHeader(m_table.headers.at(column)); });
     const int last = std::min(m_table.rowCount, first + l.rowsPerPage);
     for (int row = first; row < last; ++row) {
         y += l.rowHeight;
-        drawRow(y, bodyFont, [&](int column) { return m_table.cell(row, column); });
+        drawRow(y, bodyFont, l.shaped->body, [&](int column) { return m_table.cell(row, column); });
     }
 
     // The grid: one line per row and column.

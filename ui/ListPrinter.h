@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPageLayout>
 
+#include <memory>
+
 class QPainter;
 class QPrinter;
 
@@ -18,8 +20,10 @@ namespace zorv {
 class ListPrinter {
 public:
     // Where everything goes on the pages of one printer layout, in its device pixels.
+    // Texts shaped for a layout, kept from page to page.
+    struct ShapedTexts;
     struct Layout {
-        qreal width = 0;  // of the printable area
+        qreal width = 0; // of the printable area
         qreal height = 0;
         qreal resolution = 0;
         qreal titleHeight = 0;
@@ -28,6 +32,7 @@ public:
         int rowsPerPage = 1;
         int pages = 1;
         QList<qreal> widths; // of the columns, filling the width
+        std::shared_ptr<ShapedTexts> shaped;
     };
 
     // The font's family is kept; sizes are the printer's.

@@ -27,9 +27,7 @@ constexpr int PageMargin = 12; // grey around the page, screen pixels
 // Shows the current page; renders it again only when the page or the size changed.
 class PrintPreview::PageView : public QWidget {
 public:
-    explicit PageView(PrintPreview& preview) : m_preview(preview) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    explicit PageView(PrintPreview& preview) : m_preview(preview) { setAttribute(Qt::WA_OpaquePaintEvent); }
     void invalidate() {
         m_image = {};
         update();

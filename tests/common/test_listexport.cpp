@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -327,6 +328,17 @@ void TestListExport::printPaginatesWithTitleAndHeader() {
     }
     // Every row printed once.
     QCOMPARE(rowsSeen, RowCount);
+
+    // The cells are printed at the size of the date line above them, not at a screen's.
+    const QString boxes = run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-bbox"_s, pdfPath, u"-"_s});
+    const auto height = [&](const QString& word) {
+        const QRegularExpressionMatch box =
+            QRegularExpression(u"yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">[^<]*%1<"_s.arg(word))
+                .match(boxes);
+        return box.hasMatch() ? box.captured(2).toDouble() - box.captured(1).toDouble() : 0.0;
+    };
+    QVERIFY2(height(date) > 0 && height(u"2004001"_s) > 0, qPrintable(boxes.left(2000)));
+    QVERIFY2(std::abs(height(u"2004001"_s) - height(date)) < height(date) * 0.2, qPrintable(boxes.left(2000)));
 }
 
 void TestListExport::orientationFollowsColumns() {
