@@ -2,6 +2,7 @@
 
 #include "ui/ListPrinter.h"
 #include "ui/MessageBox.h"
+#include "ui/PrintPreview.h"
 #include "ui/ResultList.h"
 
 #include <QAction>
@@ -12,14 +13,12 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QToolBar>
 
 #include <algorithm>
 #include <memory>
@@ -217,37 +216,27 @@ void print(ResultList& list) {
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(content.caption);
-    printer.setPageOrientation(ListPrinter(content, list.font()).preferredOrientation(printer));
-    QPrintPreviewDialog preview(&printer, list.window());
+    const ListPrinter pages(content, list.font());
+    printer.setPageOrientation(pages.preferredOrientation(printer));
+    PrintPreview preview(printer, pages, list.window());
     preview.setWindowTitle(u"打印预览 - %1"_s.arg(content.caption));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &list,
-                     [&](QPrinter* p) { printOn(*p, content, list.font(), list); });
+    QObject::connect(&preview, &PrintPreview::printRequested, &preview, [&] {
+        printOn(printer, content, list.font(), list);
+        preview.accept();
+    });
     // Printing to a PDF file needs no printer.
-    if (auto* bar = preview.findChild<QToolBar*>()) {
-        // Qt's own print button ends its toolbar.
-        QAction* printButton = bar->actions().isEmpty() ? nullptr : bar->actions().constLast();
-        QAction* pdfButton = new QAction(u"打印到 PDF"_s, &preview);
-        QObject::connect(pdfButton, &QAction::triggered, &preview, [&] {
-            const QString path =
-                choosePath(&preview, u"打印到 PDF"_s, content.caption, u".pdf"_s, u"PDF 文件 (*.pdf)"_s);
-            if (path.isEmpty())
-                return;
-            QPrinter pdf(QPrinter::HighResolution);
-            pdf.setOutputFormat(QPrinter::PdfFormat);
-            pdf.setOutputFileName(path);
-            pdf.setDocName(content.caption);
-            pdf.setPageLayout(printer.pageLayout());
-            printOn(pdf, content, list.font(), list);
-        });
-        // First on the bar: on a narrow screen the bar's end folds away behind its » button.
-        QAction* first = bar->actions().isEmpty() ? nullptr : bar->actions().constFirst();
-        if (printButton) {
-            printButton->setObjectName(u"printAction"_s);
-            bar->insertAction(first, printButton);
-        }
-        bar->insertAction(first, pdfButton);
-        bar->insertSeparator(first);
-    }
+    QObject::connect(&preview, &PrintPreview::pdfRequested, &preview, [&] {
+        const QString path =
+            choosePath(&preview, u"打印到 PDF"_s, content.caption, u".pdf"_s, u"PDF 文件 (*.pdf)"_s);
+        if (path.isEmpty())
+            return;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(path);
+        pdf.setDocName(content.caption);
+        pdf.setPageLayout(printer.pageLayout());
+        printOn(pdf, content, list.font(), list);
+    });
     // The preview fits the screen it opens on.
     if (const QScreen* screen = list.screen())
         preview.resize(preview.sizeHint().expandedTo(QSize(900, 700)).boundedTo(screen->availableGeometry().size() -

@@ -1,8 +1,11 @@
 #include "ui/ListPrinter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <numeric>
@@ -16,16 +19,51 @@ namespace {
 constexpr int SampleRows = 2000;   // rows measured for the natural widths
 constexpr qreal CellPadding = 0.6; // of the font height, both sides together
 
+constexpr int MaxShaped = 5000; // texts kept shaped per column
+
 } // namespace
 
-struct ListPrinter::Metrics {
-    qreal width;
-    qreal height;
-    qreal titleHeight;
-    qreal rowHeight;
-    qreal footHeight;
-    int rowsPerPage;
+struct ListPrinter::ShapedTexts {
+    struct Text {
+        QList<QGlyphRun> runs; // positioned from the start of the baseline
+        qreal width = 0;
+    };
+    using Column = QHash<QString, Text>;
+    QList<Column> header;
+    QList<Column> body;
 };
+
+namespace {
+
+// The text laid out on one line, elided to the room; shaped again only when elided.
+ListPrinter::ShapedTexts::Text shape(const QString& text, const QFont& font, QPaintDevice* device, qreal room) {
+    const auto lay = [&](const QString& t) {
+        QTextLayout layout(t, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF());
+        layout.endLayout();
+        // On the baseline: a fallback font's taller ascent must not lower the text.
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position.ry() -= line.ascent();
+            run.setPositions(positions);
+        }
+        return ListPrinter::ShapedTexts::Text{runs, line.naturalTextWidth()};
+    };
+    ListPrinter::ShapedTexts::Text shaped = lay(text);
+    if (shaped.width > room)
+        shaped = lay(QFontMetricsF(font, device).elidedText(text, Qt::ElideRight, room));
+    return shaped;
+}
+
+} // namespace
 
 ListPrinter::ListPrinter(const ListTable& table, const QFont& font, QDate date)
     : m_table(table), m_body(font), m_bold(font), m_title(font), m_date(date) {
@@ -34,19 +72,6 @@ ListPrinter::ListPrinter(const ListTable& table, const QFont& font, QDate date)
     m_bold.setBold(true);
     m_title.setPointSizeF(14);
     m_title.setBold(true);
-}
-
-ListPrinter::Metrics ListPrinter::metrics(QPrinter& printer) const {
-    const QFontMetricsF body(m_body, &printer);
-    const QFontMetricsF title(m_title, &printer);
-    Metrics m{};
-    m.width = printer.width();
-    m.height = printer.height();
-    m.titleHeight = title.height() * 1.4 + body.height() * 1.6;
-    m.rowHeight = body.height() * 1.5;
-    m.footHeight = body.height() * 2;
-    m.rowsPerPage = std::max(1, int((m.height - m.titleHeight - m.rowHeight - m.footHeight) / m.rowHeight));
-    return m;
 }
 
 QList<qreal> ListPrinter::naturalWidths(QPrinter& printer) const {
@@ -74,98 +99,122 @@ QPageLayout::Orientation ListPrinter::preferredOrientation(QPrinter& printer) co
 }
 
 int ListPrinter::rowsPerPage(QPrinter& printer) const {
-    return metrics(printer).rowsPerPage;
+    return layout(printer).rowsPerPage;
+}
+
+ListPrinter::Layout ListPrinter::layout(QPrinter& printer) const {
+    const QFontMetricsF body(m_body, &printer);
+    const QFontMetricsF title(m_title, &printer);
+    Layout l;
+    l.width = printer.width();
+    l.height = printer.height();
+    l.resolution = printer.resolution();
+    l.titleHeight = title.height() * 1.4 + body.height() * 1.6;
+    l.rowHeight = body.height() * 1.5;
+    l.footHeight = body.height() * 2;
+    l.rowsPerPage = std::max(1, int((l.height - l.titleHeight - l.rowHeight - l.footHeight) / l.rowHeight));
+    l.pages = std::max(1, (m_table.rowCount + l.rowsPerPage - 1) / l.rowsPerPage);
+    l.widths = naturalWidths(printer);
+    const qreal natural = std::accumulate(l.widths.begin(), l.widths.end(), 0.0);
+    if (natural > 0)
+        for (qreal& width : l.widths)
+            width *= l.width / natural; // fills the page; shrinks when too wide
+    l.shaped = std::make_shared<ShapedTexts>();
+    l.shaped->header.resize(l.widths.size());
+    l.shaped->body.resize(l.widths.size());
+    return l;
+}
+
+void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const {
+    QPaintDevice* const device = painter.device();
+    const QFontMetricsF body(m_body, device);
+    const QFontMetricsF titleMetrics(m_title, device);
+    const qreal pad = body.height() * CellPadding / 2;
+    QPen grid(Qt::black);
+    grid.setWidthF(std::max<qreal>(1.0, l.resolution / 150.0));
+
+    // A layout sizes its font for the screen unless the font is made for the device.
+    const QFont bodyFont(m_body, device);
+    const QFont boldFont(m_bold, device);
+    // Each cell's text is shaped once, and its glyphs both centre and draw it; texts a
+    // column repeats (sex, building, class) are shaped once for the whole print.
+    const auto drawRow = [&](qreal y, const QFont& font, QList<ShapedTexts::Column>& shaped, auto&& textOf) {
+        const QFontMetricsF fm(font, device);
+        const qreal baseline = y + (l.rowHeight - fm.height()) / 2 + fm.ascent();
+        qreal x = 0;
+        for (int column = 0; column < l.widths.size(); ++column) {
+            const QString text = textOf(column);
+            ShapedTexts::Column& known = shaped[column];
+            auto found = known.constFind(text);
+            ShapedTexts::Text fresh;
+            const ShapedTexts::Text* cell = nullptr;
+            if (found != known.cend()) {
+                cell = &*found;
+            } else {
+                fresh = shape(text, font, device, l.widths.at(column) - 2 * pad);
+                cell = known.size() < MaxShaped ? &*known.insert(text, std::move(fresh)) : &fresh;
+            }
+            const QPointF origin(x + (l.widths.at(column) - cell->width) / 2, baseline);
+            for (const QGlyphRun& glyphs : cell->runs)
+                painter.drawGlyphRun(origin, glyphs);
+            x += l.widths.at(column);
+        }
+    };
+
+    const int first = page * l.rowsPerPage;
+    painter.setPen(Qt::black);
+    painter.setFont(m_title);
+    painter.drawText(QRectF(0, 0, l.width, titleMetrics.height() * 1.4), Qt::AlignCenter, m_table.caption);
+    painter.setFont(m_body);
+    painter.drawText(QRectF(0, titleMetrics.height() * 1.4, l.width, body.height() * 1.4),
+                     Qt::AlignRight | Qt::AlignVCenter, u"打印日期："_s + m_date.toString(u"yyyy-MM-dd"_s));
+
+    qreal y = l.titleHeight;
+    painter.fillRect(QRectF(0, y, l.width, l.rowHeight), QColor(230, 230, 230));
+    drawRow(y, boldFont, l.shaped->header,
+            [&](int column) { return listexport::plainHeader(m_table.headers.at(column)); });
+    const int last = std::min(m_table.rowCount, first + l.rowsPerPage);
+    for (int row = first; row < last; ++row) {
+        y += l.rowHeight;
+        drawRow(y, bodyFont, l.shaped->body, [&](int column) { return m_table.cell(row, column); });
+    }
+
+    // The grid: one line per row and column.
+    painter.setPen(grid);
+    const int rows = last - first;
+    const qreal bottom = l.titleHeight + (rows + 1) * l.rowHeight;
+    for (int line = 0; line <= rows + 1; ++line) {
+        const qreal lineY = l.titleHeight + line * l.rowHeight;
+        painter.drawLine(QLineF(0, lineY, l.width, lineY));
+    }
+    qreal x = 0;
+    painter.drawLine(QLineF(0, l.titleHeight, 0, bottom));
+    for (const qreal width : l.widths) {
+        x += width;
+        painter.drawLine(QLineF(x, l.titleHeight, x, bottom));
+    }
+
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, l.height - l.footHeight, l.width, l.footHeight), Qt::AlignCenter,
+                     u"第 %1 页，共 %2 页"_s.arg(page + 1).arg(l.pages));
 }
 
 int ListPrinter::print(QPrinter& printer, const ListProgress& progress) const {
-    const Metrics m = metrics(printer);
-    QList<qreal> widths = naturalWidths(printer);
-    const qreal natural = std::accumulate(widths.begin(), widths.end(), 0.0);
-    if (natural > 0)
-        for (qreal& width : widths)
-            width *= m.width / natural; // fills the page; shrinks when too wide
-    const int pages = std::max(1, (m_table.rowCount + m.rowsPerPage - 1) / m.rowsPerPage);
-
+    const Layout l = layout(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    const QFontMetricsF body(m_body, &printer);
-    const qreal pad = body.height() * CellPadding / 2;
-    const QString title = m_table.caption;
-    const QString date = u"打印日期："_s + m_date.toString(u"yyyy-MM-dd"_s);
-    QPen grid(Qt::black);
-    grid.setWidthF(std::max<qreal>(1.0, printer.resolution() / 150.0));
-
-    // Texts are measured once and drawn at a point: laying out a rectangle per cell
-    // would cost most of a long list's time.
-    const auto drawRow = [&](qreal y, auto&& textOf, bool header) {
-        const QFontMetricsF fm(painter.font(), &printer);
-        const qreal baseline = y + (m.rowHeight - fm.height()) / 2 + fm.ascent();
-        if (header)
-            painter.fillRect(QRectF(0, y, m.width, m.rowHeight), QColor(230, 230, 230));
-        qreal x = 0;
-        for (int column = 0; column < widths.size(); ++column) {
-            const qreal room = widths.at(column) - 2 * pad;
-            QString text = textOf(column);
-            qreal width = fm.horizontalAdvance(text);
-            if (width > room) {
-                text = fm.elidedText(text, Qt::ElideRight, room);
-                width = fm.horizontalAdvance(text);
-            }
-            painter.drawText(QPointF(x + (widths.at(column) - width) / 2, baseline), text);
-            x += widths.at(column);
-        }
-    };
-    // The grid of a page: one line per row and column.
-    const auto drawGrid = [&](int rows) {
-        const qreal bottom = m.titleHeight + (rows + 1) * m.rowHeight;
-        for (int line = 0; line <= rows + 1; ++line) {
-            const qreal y = m.titleHeight + line * m.rowHeight;
-            painter.drawLine(QLineF(0, y, m.width, y));
-        }
-        qreal x = 0;
-        painter.drawLine(QLineF(0, m.titleHeight, 0, bottom));
-        for (const qreal width : std::as_const(widths)) {
-            x += width;
-            painter.drawLine(QLineF(x, m.titleHeight, x, bottom));
-        }
-    };
-
-    for (int page = 0; page < pages; ++page) {
-        const int first = page * m.rowsPerPage;
-        if (progress && !progress(first)) {
+    for (int page = 0; page < l.pages; ++page) {
+        if (progress && !progress(page * l.rowsPerPage)) {
             printer.abort();
             return 0;
         }
         if (page > 0)
             printer.newPage();
-        painter.setPen(Qt::black);
-        painter.setFont(m_title);
-        const QFontMetricsF titleMetrics(m_title, &printer);
-        painter.drawText(QRectF(0, 0, m.width, titleMetrics.height() * 1.4), Qt::AlignCenter, title);
-        painter.setFont(m_body);
-        painter.drawText(QRectF(0, titleMetrics.height() * 1.4, m.width, body.height() * 1.4),
-                         Qt::AlignRight | Qt::AlignVCenter, date);
-
-        qreal y = m.titleHeight;
-        painter.setFont(m_bold);
-        drawRow(
-            y, [&](int column) { return listexport::plainHeader(m_table.headers.at(column)); }, true);
-        painter.setFont(m_body);
-        const int last = std::min(m_table.rowCount, first + m.rowsPerPage);
-        for (int row = first; row < last; ++row) {
-            y += m.rowHeight;
-            drawRow(
-                y, [&](int column) { return m_table.cell(row, column); }, false);
-        }
-        painter.setPen(grid);
-        drawGrid(last - first);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, m.height - m.footHeight, m.width, m.footHeight), Qt::AlignCenter,
-                         u"第 %1 页，共 %2 页"_s.arg(page + 1).arg(pages));
+        paintPage(painter, l, page);
     }
     painter.end();
-    return pages;
+    return l.pages;
 }
 
 } // namespace zorv

@@ -4,8 +4,12 @@
 
 #include <QDate>
 #include <QFont>
+#include <QList>
 #include <QPageLayout>
 
+#include <memory>
+
+class QPainter;
 class QPrinter;
 
 namespace zorv {
@@ -15,6 +19,22 @@ namespace zorv {
 // numbers at the foot.
 class ListPrinter {
 public:
+    // Where everything goes on the pages of one printer layout, in its device pixels.
+    // Texts shaped for a layout, kept from page to page.
+    struct ShapedTexts;
+    struct Layout {
+        qreal width = 0; // of the printable area
+        qreal height = 0;
+        qreal resolution = 0;
+        qreal titleHeight = 0;
+        qreal rowHeight = 0;
+        qreal footHeight = 0;
+        int rowsPerPage = 1;
+        int pages = 1;
+        QList<qreal> widths; // of the columns, filling the width
+        std::shared_ptr<ShapedTexts> shaped;
+    };
+
     // The font's family is kept; sizes are the printer's.
     ListPrinter(const ListTable& table, const QFont& font, QDate date = QDate::currentDate());
 
@@ -22,13 +42,15 @@ public:
     QPageLayout::Orientation preferredOrientation(QPrinter& printer) const;
     // Rows that fit a page of the printer's current layout.
     int rowsPerPage(QPrinter& printer) const;
+    Layout layout(QPrinter& printer) const;
+    // Paints one page (0-based) of the layout; the painter's device must have the
+    // printer's resolution, its origin at the printable area's corner.
+    void paintPage(QPainter& painter, const Layout& layout, int page) const;
     // Paints every page on the printer; returns the pages painted, 0 when cancelled or
     // the printer could not start.
     int print(QPrinter& printer, const ListProgress& progress = {}) const;
 
 private:
-    struct Metrics;
-    Metrics metrics(QPrinter& printer) const;
     // Natural column widths in device pixels of the printer.
     QList<qreal> naturalWidths(QPrinter& printer) const;
 

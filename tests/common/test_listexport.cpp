@@ -2,6 +2,7 @@
 #include "ui/ListActions.h"
 #include "ui/ListExport.h"
 #include "ui/ListPrinter.h"
+#include "ui/PrintPreview.h"
 #include "ui/ResultList.h"
 
 #include <QApplication>
@@ -13,12 +14,16 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -139,6 +144,9 @@ private Q_SLOTS:
     void orientationFollowsColumns();
     void cancelledExportWritesNothing();
     void largeListExportsAndPrints();
+    void previewPaintsOnlyThePagesShown();
+    void previewPdfIsThePrintedList();
+    void cancelStopsPrinting();
     void exportSaysSoInTheStatusBar_data();
     void exportSaysSoInTheStatusBar();
 
@@ -320,6 +328,17 @@ void TestListExport::printPaginatesWithTitleAndHeader() {
     }
     // Every row printed once.
     QCOMPARE(rowsSeen, RowCount);
+
+    // The cells are printed at the size of the date line above them, not at a screen's.
+    const QString boxes = run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-bbox"_s, pdfPath, u"-"_s});
+    const auto height = [&](const QString& word) {
+        const QRegularExpressionMatch box =
+            QRegularExpression(u"yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">[^<]*%1<"_s.arg(word))
+                .match(boxes);
+        return box.hasMatch() ? box.captured(2).toDouble() - box.captured(1).toDouble() : 0.0;
+    };
+    QVERIFY2(height(date) > 0 && height(u"2004001"_s) > 0, qPrintable(boxes.left(2000)));
+    QVERIFY2(std::abs(height(u"2004001"_s) - height(date)) < height(date) * 0.2, qPrintable(boxes.left(2000)));
 }
 
 void TestListExport::orientationFollowsColumns() {
@@ -389,6 +408,107 @@ void TestListExport::largeListExportsAndPrints() {
     QVERIFY(pages.hasMatch());
     const QString lastPage = run(u"pdftotext"_s, {u"-f"_s, pages.captured(1), pdfPath, u"-"_s});
     QVERIFY2(lastPage.contains(QString::number(2004000 + RowCount - 1)), qPrintable(lastPage));
+}
+
+// A long list's preview paints the page shown, and each page only when it is shown.
+void TestListExport::previewPaintsOnlyThePagesShown() {
+    fill(3000);
+    const zorv::ListTable content = listactions::table(*m_list, false);
+    const zorv::ListPrinter pages(content, m_list->font());
+    QPrinter printer(QPrinter::HighResolution);
+    zorv::PrintPreview preview(printer, pages);
+    QSignalSpy painted(&preview, &zorv::PrintPreview::pagePainted);
+    preview.resize(800, 600);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QTRY_COMPARE(painted.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(painted.count(), 1);
+    QCOMPARE(painted.at(0).at(0).toInt(), 0);
+    QCOMPARE(preview.pageCount(), pages.layout(printer).pages);
+    QVERIFY(preview.pageCount() > 20);
+
+    const auto action = [&](const QString& text) -> QAction* {
+        for (QAction* a : preview.findChildren<QAction*>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QVERIFY(action(u"下一页"_s));
+    action(u"下一页"_s)->trigger();
+    QTRY_COMPARE(painted.count(), 2);
+    QCOMPARE(painted.at(1).at(0).toInt(), 1);
+    auto* pageBox = preview.findChild<QSpinBox*>();
+    QVERIFY(pageBox);
+    pageBox->setValue(preview.pageCount());
+    QTRY_COMPARE(painted.count(), 3);
+    QCOMPARE(painted.at(2).at(0).toInt(), preview.pageCount() - 1);
+    // No paging past the end; another zoom paints the same page again.
+    action(u"下一页"_s)->trigger();
+    QCOMPARE(preview.currentPage(), preview.pageCount() - 1);
+    action(u"适合宽度"_s)->trigger();
+    QTRY_COMPARE(painted.count(), 4);
+    QCOMPARE(painted.at(3).at(0).toInt(), preview.pageCount() - 1);
+}
+
+// 打印到 PDF in the preview writes the pages that printing straight to a file writes.
+void TestListExport::previewPdfIsThePrintedList() {
+    fill(150);
+    const QString direct = m_dir.filePath(u"direct.pdf"_s);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(direct);
+        listactions::setDirectPrinter(&printer);
+        listactions::print(*m_list);
+        listactions::setDirectPrinter(nullptr);
+    }
+    m_path = m_dir.filePath(u"preview.pdf"_s);
+    QString title;
+    QTimer::singleShot(0, m_list, [&] {
+        auto* preview = qobject_cast<zorv::PrintPreview*>(QApplication::activeModalWidget());
+        QVERIFY(preview);
+        const auto close = qScopeGuard([preview] { preview->reject(); });
+        title = preview->windowTitle();
+        auto* pdf = preview->findChild<QAction*>(u"pdfAction"_s);
+        QVERIFY(pdf);
+        pdf->trigger();
+    });
+    listactions::print(*m_list);
+    QCOMPARE(title, u"打印预览 - 对迁出人员查询"_s);
+    QVERIFY(QFile::exists(m_path));
+
+    const auto pageCount = [](const QString& path) {
+        return QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(run(u"pdfinfo"_s, {path})).captured(1);
+    };
+    const QString pages = pageCount(direct);
+    QVERIFY(pages.toInt() > 1);
+    QCOMPARE(pageCount(m_path), pages);
+    for (const QString& page : {u"1"_s, pages}) {
+        const auto text = [&](const QString& path) {
+            return run(u"pdftotext"_s, {u"-f"_s, page, u"-l"_s, page, u"-layout"_s, path, u"-"_s});
+        };
+        QVERIFY(text(direct).contains(u"2004"_s));
+        QCOMPARE(text(m_path), text(direct));
+    }
+}
+
+// Cancelling stops at the page it was asked on and reports nothing printed.
+void TestListExport::cancelStopsPrinting() {
+    fill(1000);
+    const zorv::ListTable content = listactions::table(*m_list, false);
+    const zorv::ListPrinter pages(content, m_list->font());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.filePath(u"cancelled.pdf"_s));
+    const int perPage = pages.rowsPerPage(printer);
+    QList<int> asked;
+    const int printed = pages.print(printer, [&](int done) {
+        asked.append(done);
+        return done < 3 * perPage;
+    });
+    QCOMPARE(printed, 0);
+    QCOMPARE(asked, (QList<int>{0, perPage, 2 * perPage, 3 * perPage}));
 }
 
 void TestListExport::exportSaysSoInTheStatusBar_data() {

@@ -8,12 +8,12 @@
 #include "ui/Form.h"
 #include "ui/ListActions.h"
 #include "ui/OnScreen.h"
+#include "ui/PrintPreview.h"
 #include "ui/ResultList.h"
 #include "ui/navbar/CNavBarCtrl.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -116,7 +116,7 @@ void TestSmallScreen::previewShowsItsButtons() {
     list.appendRow(QStringList{u"2004001"_s});
     bool checked = false;
     QTimer::singleShot(0, &list, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* preview = qobject_cast<zorv::PrintPreview*>(QApplication::activeModalWidget());
         QVERIFY(preview);
         const auto closePreview = qScopeGuard([preview] { preview->reject(); });
         QVERIFY(QTest::qWaitForWindowExposed(preview));
