@@ -34,6 +34,8 @@ void BM_StartupBeyondPicture(benchmark::State& state) {
     if (!file.open(QIODevice::WriteOnly) || file.write("[database]\n" + key + "\n") < 0)
         return state.SkipWithError("cannot write the settings");
     file.close();
+    // Owner-only, as the program expects its settings (else a warning box waits for an answer).
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QProcessEnvironment env;
     env.insert(u"ZORV_CONFIG"_s, config);
     const QString path =
