@@ -1,11 +1,13 @@
 // Start-up: the time the program takes beyond its 2-second picture until its main
-// window has painted, against an empty main window shown and painted. Run with
+// window has painted, on an empty register and on a big one (the difference is what the
+// register's size costs), against an empty main window shown and painted. Run with
 // QT_QPA_PLATFORM=offscreen.
 
 #include "bench/BenchDatabase.h"
 
 #include "data/DatabaseSettings.h"
 #include "data/Maintenance.h"
+#include "data/RegisterState.h"
 #include "shell/CZORVApp.h"
 
 #include <QApplication>
@@ -18,19 +20,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The register started with: a new empty one, the shared one of BenchDatabase::kResidents
+// residents, or that one after an unclean end (its full check then runs in the background).
+enum class StartupRegister { Empty, Big, BigAfterUncleanEnd };
+
 void BM_StartupBeyondPicture(benchmark::State& state) {
     benchApp();
+    const auto which = StartupRegister(state.range(0));
     QTemporaryDir dir;
     const QString config = dir.filePath(u"zorv.conf"_s);
     QFile file(config);
-    if (!file.open(QIODevice::WriteOnly) || file.write("[database]\n") < 0)
+    const QByteArray key = which == StartupRegister::Empty ? QByteArray() : "key=" + BenchDatabase::key().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write("[database]\n" + key + "\n") < 0)
         return state.SkipWithError("cannot write the settings");
     file.close();
+    // Owner-only, as the program expects its settings (else a warning box waits for an answer).
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QProcessEnvironment env;
     env.insert(u"ZORV_CONFIG"_s, config);
-    const QStringList args = {u"zorv"_s, u"--db"_s, dir.filePath(u"JsbDb.db"_s)};
-    zorv::Maintenance::init(zorv::DatabaseSettings::resolve(args, env));
+    const QString path =
+        which == StartupRegister::Empty ? dir.filePath(u"JsbDb.db"_s) : BenchDatabase::instance().path();
+    const QStringList args = {u"zorv"_s, u"--db"_s, path};
+    if (which == StartupRegister::Empty)
+        zorv::Maintenance::init(zorv::DatabaseSettings::resolve(args, env));
+    {
+        // One run first, untimed: it leaves the state a run that ended cleanly leaves.
+        zorv::CZORVApp app({args, env, dir.path()});
+        if (!app.InitInstance())
+            return state.SkipWithError("start-up failed");
+        app.ExitInstance();
+    }
     for (auto _ : state) {
+        if (which == StartupRegister::BigAfterUncleanEnd)
+            QFile::remove(zorv::RegisterState::pathFor(path));
         zorv::CZORVApp app({args, env, dir.path()});
         QElapsedTimer clock;
         clock.start();
@@ -39,9 +61,19 @@ void BM_StartupBeyondPicture(benchmark::State& state) {
         QApplication::processEvents(); // the first paint
         const double beyond = double(clock.nsecsElapsed()) / 1e9 - zorv::CZORVApp::StartupPictureMs / 1000.0;
         state.SetIterationTime(std::max(beyond, 0.0));
+        app.ExitInstance(); // untimed: waits for a background check
     }
+    state.SetLabel(which == StartupRegister::Empty ? "empty register"
+                   : which == StartupRegister::Big ? "100000 residents"
+                                                   : "100000 residents, after an unclean end");
 }
-BENCHMARK(BM_StartupBeyondPicture)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupBeyondPicture)
+    ->Arg(int(StartupRegister::Empty))
+    ->Arg(int(StartupRegister::Big))
+    ->Arg(int(StartupRegister::BigAfterUncleanEnd))
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartupEmptyWindow(benchmark::State& state) {
     benchApp();

@@ -165,15 +165,13 @@ RegisterFile::Opened RegisterFile::open(const QString& path, const QStringList& 
             if (!missing.isEmpty())
                 refuse(u"数据库文件缺少本程序需要的数据表或列"_s, path, missing.join(u", "_s));
         }
-        QStringList check;
-        try {
-            check = db.textColumn(u"PRAGMA quick_check"_s);
-        } catch (const DbError& e) { // a page that fails its authentication stops the check
-            check = {e.message()};
+        // The program's own start leaves the full check, which reads every page, to the
+        // background (see RegisterState); the tool and the copies check here.
+        if (purpose != Purpose::Use) {
+            const QStringList problems = fullCheck(db);
+            if (!problems.isEmpty())
+                refuse(u"数据库文件已损坏(完整性检查未通过)"_s, path, problems.join(u"; "_s), DbError::Kind::Corrupt);
         }
-        if (check != QStringList{u"ok"_s})
-            refuse(u"数据库文件已损坏(完整性检查未通过)"_s, path, check.mid(0, 3).join(u"; "_s),
-                   DbError::Kind::Corrupt);
         if (purpose == Purpose::Use)
             db.configure();
     } catch (const Refusal&) {
@@ -186,6 +184,27 @@ RegisterFile::Opened RegisterFile::open(const QString& path, const QStringList& 
         refuse(u"无法打开数据库文件"_s, path, e.message(), e.kind());
     }
     return opened;
+}
+
+QStringList RegisterFile::fullCheck(SqliteConnection& db) {
+    QStringList check;
+    try {
+        check = db.textColumn(u"PRAGMA quick_check"_s);
+    } catch (const DbError& e) { // a page that fails its authentication stops the check
+        check = {e.message()};
+    }
+    if (check == QStringList{u"ok"_s})
+        return {};
+    return check.mid(0, 3);
+}
+
+QString RegisterFile::damage(const DatabaseSettings& settings) {
+    try {
+        open(settings, Purpose::Inspect);
+        return {};
+    } catch (const DbError& e) {
+        return e.message();
+    }
 }
 
 qsizetype RegisterFile::keyIndex(const QString& path, const QStringList& keys) {

@@ -17,7 +17,8 @@ struct DatabaseSettings;
 class RegisterFile {
 public:
     enum class Purpose {
-        Use,     // the program: only a file in the current layout and settings
+        Use,     // the program: only a file in the current layout and settings; the
+                 // full check is left to the caller (see fullCheck)
         Upgrade, // zorv-db upgrade: also older settings or an older layout; nothing written
         Inspect, // checks and copies: every check, opened read-only (a write-protected
                  // backup opens too), and with the retired keys as well
@@ -33,6 +34,13 @@ public:
     // with the message, the file untouched.
     static Opened open(const DatabaseSettings& settings, Purpose purpose = Purpose::Use);
     static Opened open(const QString& path, const QStringList& keys, Purpose purpose = Purpose::Use);
+
+    // The engine's full check of every page: empty when it passes, else its first
+    // findings. Its time grows with the file.
+    static QStringList fullCheck(SqliteConnection& db);
+    // The settings' file opened on a connection of its own, read-only, and fully checked:
+    // empty when it passes, else the refusal. Safe in a worker thread; writes nothing.
+    static QString damage(const DatabaseSettings& settings);
 
     // Which of the keys opens the file (read-only, whatever its layout), -1 when none
     // does; throws the refusal when the file is no encrypted register at all.

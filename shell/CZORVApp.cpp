@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QScreen>
@@ -72,21 +73,62 @@ bool CZORVApp::InitInstance() {
         return false;
     }
     if (!LogIn()) {
-        m_mainFrame.reset();
-        m_connection.reset();
+        ExitInstance();
         return false;
     }
     m_mainFrame->showUser();
     m_mainFrame->showMaximized();
     for (const QString& warning : std::as_const(warnings))
         warn(warning);
+    if (m_fullCheckDue)
+        StartFullCheck();
     return true;
+}
+
+void CZORVApp::ExitInstance() {
+    if (m_fullCheck.joinable())
+        m_fullCheck.join();
+    // The user is leaving: an outcome not yet handed over is only recorded.
+    if (m_fullCheckResult)
+        FullCheckDone(*std::exchange(m_fullCheckResult, std::nullopt), false);
+    m_mainFrame.reset();
+    m_connection.reset();
+    if (!m_registerPath.isEmpty()) {
+        m_state.endedCleanly = true;
+        m_state.write(m_registerPath);
+        m_registerPath.clear();
+    }
 }
 
 int CZORVApp::Run() {
     if (!InitInstance())
         return m_loginLeft ? 0 : 1;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    ExitInstance();
+    return code;
+}
+
+void CZORVApp::StartFullCheck() {
+    m_fullCheckStarted = QDateTime::currentDateTimeUtc();
+    CMainFrame* receiver = m_mainFrame.get();
+    m_fullCheck = std::jthread([this, receiver, settings = m_settings] {
+        m_fullCheckResult = RegisterFile::damage(settings);
+        QMetaObject::invokeMethod(
+            receiver,
+            [this] {
+                if (m_fullCheckResult)
+                    FullCheckDone(*std::exchange(m_fullCheckResult, std::nullopt), true);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CZORVApp::FullCheckDone(const QString& damage, bool tell) {
+    // A damaged file stays "never checked", so every start checks it until it is replaced.
+    m_state.lastFullCheck = damage.isEmpty() ? m_fullCheckStarted : QDateTime();
+    m_state.write(m_registerPath);
+    if (!damage.isEmpty() && tell)
+        warn(u"数据库文件检查发现问题：%1，请尽快用 zorv-db check 检查并从备份恢复。"_s.arg(damage));
 }
 
 void CZORVApp::WaitForPicture(qint64 elapsedMs) {
@@ -109,13 +151,28 @@ bool CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
         if (!settings.ok())
             throw DbError(settings.error);
         m_connection = openRegister(settings);
-        if (!settings.onServer)
+        if (!settings.onServer) {
             warnings = RegisterFile::warnings(settings);
+            NoteRunStarted(settings, warnings);
+        }
         return true;
     } catch (const DbError& error) {
         failure = error.message();
         return false;
     }
+}
+
+void CZORVApp::NoteRunStarted(const DatabaseSettings& settings, QStringList& warnings) {
+    m_settings = settings;
+    m_registerPath = settings.path;
+    m_state = RegisterState::read(m_registerPath);
+    m_fullCheckDue = m_state.needsFullCheck();
+    // Until the run ends cleanly, a crash or a power cut has the next start check the file.
+    m_state.endedCleanly = false;
+    const QString failed = m_state.write(m_registerPath);
+    if (!failed.isEmpty())
+        warnings.append(u"警告：无法写入数据库状态文件 %1（%2），每次启动都会在后台检查整个数据库文件。"_s.arg(
+            QFileInfo(RegisterState::pathFor(m_registerPath)).absoluteFilePath(), failed));
 }
 
 bool CZORVApp::LogIn() {

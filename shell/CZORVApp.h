@@ -1,9 +1,14 @@
 #pragma once
 
+#include "data/DatabaseSettings.h"
+#include "data/RegisterState.h"
+
 #include <QProcessEnvironment>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace zorv {
 
@@ -33,8 +38,11 @@ public:
     // when the program must end: the reason was shown, or the login form was left, and
     // there is no main window.
     bool InitInstance();
-    // InitInstance, then the event loop; returns the exit code (0 when the login form
-    // was left).
+    // The end of a run that started: waits for the background check, closes the window
+    // and the register, and records that the run ended cleanly.
+    void ExitInstance();
+    // InitInstance, the event loop, ExitInstance; returns the exit code (0 when the
+    // login form was left).
     int Run();
 
     // The main window; none before start-up and when start-up ended the program.
@@ -46,14 +54,30 @@ private:
     static void WaitForPicture(qint64 elapsedMs);
     // False with the reason when the register cannot be used; else the warnings to show.
     bool OpenDatabase(QString& failure, QStringList& warnings);
+    // The file's state read (whether it needs its full check) and marked as in use.
+    void NoteRunStarted(const DatabaseSettings& settings, QStringList& warnings);
     // True when nobody needs to log in or somebody did.
     bool LogIn();
+    // The register file's full check on a connection of its own, in a worker thread.
+    void StartFullCheck();
+    // Its outcome, on the main thread: recorded, and damage told when `tell`.
+    void FullCheckDone(const QString& damage, bool tell);
 
     Options m_options;
     bool m_loginLeft = false;
     // Declared before the window: released last, after the main window and its forms.
     std::unique_ptr<Connection> m_connection;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    // The register file's settings and what is remembered beside it; no path on the server.
+    DatabaseSettings m_settings;
+    QString m_registerPath; // no path: the server, or the run is over
+    RegisterState m_state;
+    bool m_fullCheckDue = false;
+    QDateTime m_fullCheckStarted;
+    // Set by the worker before it hands the outcome to the main thread.
+    std::optional<QString> m_fullCheckResult;
+    // Declared after the window, the worker's receiver: joined before the window goes.
+    std::jthread m_fullCheck;
 };
 
 } // namespace zorv

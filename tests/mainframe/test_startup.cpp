@@ -3,6 +3,7 @@
 #include "art/Artwork.h"
 #include "data/Accounts.h"
 #include "data/RegisterFile.h"
+#include "data/RegisterState.h"
 #include "data/Schema.h"
 #include "data/Session.h"
 #include "shell/CLoginDialog.h"
@@ -44,7 +45,18 @@ using zorv::test::MessageBoxAnswerer;
 namespace {
 
 enum class Picture { None, Valid, NotAPicture };
-enum class Database { Good, Missing, Empty, WrongKey, NotADatabase, OldLayout, OtherLayout, NoServer, WithAccount };
+enum class Database {
+    Good,
+    Missing,
+    Empty,
+    WrongKey,
+    NotADatabase,
+    OldLayout,
+    OtherLayout,
+    NoServer,
+    WithAccount,
+    DamagedPage, // a table's page: the header and the layout still read
+};
 
 const QString AccountPassword = u"St4rt-secret"_s;
 
@@ -80,6 +92,13 @@ public:
             m_db.connection().setSchemaVersion(0);
         if (database == Database::OtherLayout)
             m_db.connection().setSchemaVersion(zorv::Schema::version() - 1);
+        if (database == Database::DamagedPage) {
+            m_db.connection().execute({u"PRAGMA wal_checkpoint(TRUNCATE)"_s, {}});
+            QByteArray bytes = readFile(path);
+            for (int i = 0; i < 64; ++i) // inside page 4
+                bytes[3 * 4096 + 200 + i] = char(bytes[3 * 4096 + 200 + i] ^ 0x5a);
+            writeFile(path, bytes);
+        }
         if (database == Database::WithAccount)
             zorv::Accounts::add(m_db.connection(), u"boss"_s, AccountPassword, AccountPassword,
                                 zorv::Accounts::Role::Administrator);
@@ -113,6 +132,10 @@ public:
     QString folder() const { return m_dir.path(); }
 
 private:
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     static void writeFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -169,6 +192,8 @@ private Q_SLOTS:
     void serverRefusalEndsProgram_data();
     void serverRefusalEndsProgram();
     void startsMainWindow();
+    void fullCheckInBackgroundWhenDue_data();
+    void fullCheckInBackgroundWhenDue();
     void qtSpeaksChinese();
     void warnsAboutExposedFiles();
     void loginBeforeMainWindow_data();
@@ -303,6 +328,71 @@ void TestStartup::startsMainWindow() {
     }
     QVERIFY(!zorv::Session::user());
     QCOMPARE(frame->statusBar()->findChild<QLabel*>(u"userText"_s)->text(), QString());
+}
+
+void TestStartup::fullCheckInBackgroundWhenDue_data() {
+    QTest::addColumn<QString>("state"); // what the file beside the register says
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("no state, damaged") << u"none"_s << true << true;
+    QTest::newRow("unclean end, damaged") << u"unclean"_s << true << true;
+    QTest::newRow("unclean end, sound") << u"unclean"_s << false << true;
+    QTest::newRow("checked two days ago, sound") << u"old"_s << false << true;
+    QTest::newRow("clean and recent, damaged") << u"clean"_s << true << false;
+}
+
+// The full check reads every page: it runs only after an unclean end or a day after the
+// last one, after the main window shows, and it writes nothing to the register.
+void TestStartup::fullCheckInBackgroundWhenDue() {
+    QFETCH(QString, state);
+    QFETCH(bool, damaged);
+    QFETCH(bool, checked);
+    if (TestDatabase::onServer())
+        QSKIP("the register file's own check: the server keeps no file beside the program");
+
+    MessageBoxAnswerer answerer;
+    StartupRun run(Picture::None, damaged ? Database::DamagedPage : Database::Good);
+    const QDateTime lastCheck = QDateTime::currentDateTimeUtc().addSecs(state == u"old"_s ? -2 * 86400 : -3600);
+    if (state != u"none"_s)
+        QCOMPARE((zorv::RegisterState{lastCheck, state != u"unclean"_s}.write(run.path())), QString());
+    const QByteArray before = readFile(run.path());
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+
+    QVERIFY(run.app().InitInstance());
+
+    // The window is there before any outcome, and the run is marked as under way.
+    QVERIFY(run.app().mainFrame()->isVisible());
+    QVERIFY(answerer.texts().isEmpty());
+    QVERIFY(!zorv::RegisterState::read(run.path()).endedCleanly);
+    if (checked && damaged) {
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().size(), 1, 20000);
+        const QString text = answerer.texts().constFirst();
+        const QString found = u"数据库文件检查发现问题：数据库文件已损坏(完整性检查未通过)：%1（"_s.arg(
+            QFileInfo(run.path()).absoluteFilePath());
+        QVERIFY2(text.startsWith(found) && text.endsWith(u"，请尽快用 zorv-db check 检查并从备份恢复。"_s),
+                 qPrintable(text));
+        QCOMPARE(answerer.records().constFirst().icon, QMessageBox::Warning);
+        QVERIFY(run.app().mainFrame()->isVisible());
+    } else if (checked) {
+        QTRY_VERIFY_WITH_TIMEOUT(zorv::RegisterState::read(run.path()).lastFullCheck.toSecsSinceEpoch() >= started,
+                                 20000);
+    }
+
+    run.app().ExitInstance();
+
+    const zorv::RegisterState after = zorv::RegisterState::read(run.path());
+    QVERIFY(after.endedCleanly);
+    if (!checked) {
+        QVERIFY(answerer.texts().isEmpty());
+        QCOMPARE(after.lastFullCheck.toSecsSinceEpoch(), lastCheck.toSecsSinceEpoch());
+    } else if (damaged) {
+        QVERIFY(!after.lastFullCheck.isValid()); // checked again at the next start
+    } else {
+        QVERIFY(answerer.texts().isEmpty());
+        QVERIFY(!after.needsFullCheck());
+    }
+    if (damaged)
+        QCOMPARE(readFile(run.path()), before);
 }
 
 // Qt's own dialogs speak the program's language.

@@ -1,6 +1,7 @@
 // Opening the register: every fault refused with its own message before the file is
-// touched; the layout's version; files made with the engine's older settings; the
-// permissions of what is created; the warnings.
+// touched; damage to a page, which the program's own opening leaves to the full check;
+// what is remembered beside the file about that check; the layout's version; files made
+// with the engine's older settings; the permissions of what is created; the warnings.
 
 #include "RegisterFixture.h"
 
@@ -8,6 +9,7 @@
 #include "data/KeyConfig.h"
 #include "data/Maintenance.h"
 #include "data/RegisterFile.h"
+#include "data/RegisterState.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -31,7 +33,6 @@ enum class Fault {
     PlainSqlite,
     WrongKey,
     Truncated,
-    DamagedPage,
     MissingTable,
     MissingColumn,
     OldVersion,
@@ -53,6 +54,14 @@ void makeLegacyFile(const QString& path, const QString& key) {
     for (const QString& s : sql)
         QVERIFY2(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK, sqlite3_errmsg(db));
     sqlite3_close(db);
+}
+
+// Flips bytes inside page 4, a table's page: the header and the layout still read.
+void damagePage(const QString& path) {
+    QByteArray bytes = readFile(path);
+    for (int i = 0; i < 64; ++i)
+        bytes[3 * 4096 + 200 + i] = char(bytes[3 * 4096 + 200 + i] ^ 0x5a);
+    writeFile(path, bytes);
 }
 
 void runSql(const Register& r, const QString& sql) {
@@ -81,7 +90,6 @@ private Q_SLOTS:
         QTest::newRow("wrong key") << Fault::WrongKey << u"数据库密钥不正确，打不开数据库文件(请检查配置文件中的密钥)"_s
                                    << u"file is not a database"_s;
         QTest::newRow("truncated") << Fault::Truncated << u"数据库文件已损坏(可能不完整或被截断)"_s << QString();
-        QTest::newRow("damaged page") << Fault::DamagedPage << u"数据库文件已损坏(完整性检查未通过)"_s << QString();
         QTest::newRow("missing table") << Fault::MissingTable << u"数据库文件缺少本程序需要的数据表或列"_s
                                        << u"FeeStd"_s;
         QTest::newRow("missing column") << Fault::MissingColumn << u"数据库文件缺少本程序需要的数据表或列"_s
@@ -129,13 +137,6 @@ private Q_SLOTS:
         case Fault::Truncated:
             writeFile(path, readFile(path).left(3 * 4096));
             break;
-        case Fault::DamagedPage: {
-            QByteArray bytes = readFile(path);
-            for (int i = 0; i < 64; ++i) // inside page 4, a table's page
-                bytes[3 * 4096 + 200 + i] = char(bytes[3 * 4096 + 200 + i] ^ 0x5a);
-            writeFile(path, bytes);
-            break;
-        }
         case Fault::MissingTable:
             runSql(r, u"DROP TABLE FeeStd"_s);
             break;
@@ -177,6 +178,77 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(head), qPrintable(run.err));
         QCOMPARE(readFile(path), before);
+    }
+
+    // The program's opening does not read every page: a damaged page is found by the
+    // full check (run in the background by the program), and the tool still refuses it.
+    void damagedPageFoundByFullCheck() {
+        Register r;
+        damagePage(r.path());
+        const QByteArray before = readFile(r.path());
+        const auto settings = r.settings();
+        const QString head =
+            u"%1：%2（"_s.arg(u"数据库文件已损坏(完整性检查未通过)"_s, QFileInfo(r.path()).absoluteFilePath());
+        {
+            auto opened = RegisterFile::open(settings);
+            QVERIFY(!RegisterFile::fullCheck(*opened.connection).isEmpty());
+            // Found on a read-only connection of its own while the program's is open.
+            const QString damage = RegisterFile::damage(settings);
+            QVERIFY2(damage.startsWith(head) && damage.size() > head.size() + 1, qPrintable(damage));
+        }
+        QCOMPARE(readFile(r.path()), before);
+        const ToolRun run = runTool({u"check"_s, u"--db"_s, r.path()}, r.configPath());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(head), qPrintable(run.err));
+        QCOMPARE(readFile(r.path()), before);
+
+        // A sound file passes both.
+        Register sound;
+        QVERIFY(RegisterFile::fullCheck(*sound.open()).isEmpty());
+        QCOMPARE(RegisterFile::damage(sound.settings()), QString());
+    }
+
+    void fullCheckDue_data() {
+        QTest::addColumn<QByteArray>("state"); // the file's content; null: no file
+        QTest::addColumn<bool>("due");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto at = [](const QDateTime& t) { return t.toString(Qt::ISODate).toLatin1(); };
+        QTest::newRow("no file") << QByteArray() << true;
+        QTest::newRow("clean, checked an hour ago") << "checked=" + at(now.addSecs(-3600)) + "\nclean=1\n" << false;
+        QTest::newRow("clean, checked two days ago") << "checked=" + at(now.addDays(-2)) + "\nclean=1\n" << true;
+        QTest::newRow("unclean end, checked an hour ago") << "checked=" + at(now.addSecs(-3600)) + "\nclean=0\n"
+                                                          << true;
+        QTest::newRow("clean, never checked") << QByteArray("clean=1\n") << true;
+        QTest::newRow("checked tomorrow: clock set back") << "checked=" + at(now.addDays(1)) + "\nclean=1\n" << true;
+        QTest::newRow("garbled") << QByteArray("checked=yesterday\nclean=yes\n") << true;
+    }
+    void fullCheckDue() {
+        QFETCH(QByteArray, state);
+        QFETCH(bool, due);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"JsbDb.db"_s);
+        if (!state.isNull())
+            writeFile(RegisterState::pathFor(path), state);
+        QCOMPARE(RegisterState::read(path).needsFullCheck(), due);
+    }
+
+    void stateWrittenOwnerOnly() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"JsbDb.db"_s);
+        RegisterState state;
+        state.lastFullCheck = QDateTime::currentDateTimeUtc().addSecs(-60);
+        state.endedCleanly = true;
+        QCOMPARE(state.write(path), QString());
+        QCOMPARE(permissions(RegisterState::pathFor(path)), 0600u);
+        const RegisterState back = RegisterState::read(path);
+        QCOMPARE(back.endedCleanly, true);
+        QCOMPARE(back.lastFullCheck.toSecsSinceEpoch(), state.lastFullCheck.toSecsSinceEpoch());
+        QVERIFY(!back.needsFullCheck());
+        // Damage found: remembered as never checked.
+        state.lastFullCheck = {};
+        QCOMPARE(state.write(path), QString());
+        QVERIFY(RegisterState::read(path).needsFullCheck());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"JsbDb.db.state"_s});
     }
 
     void readOnlyRefusedByName_data() {
