@@ -38,7 +38,8 @@ void BM_OpenRawSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenRawSqlite)->Unit(benchmark::kMicrosecond);
 
-// With every opening check: layout version, tables and columns, quick integrity check.
+// With every check the program makes before its window: header, key, layout version,
+// tables and columns (the page check runs later, in the background, when due).
 void BM_OpenRegisterChecked(benchmark::State& state) {
     auto& db = BenchDatabase::instance();
     for (auto _ : state)
