@@ -26,7 +26,15 @@ if ! "$top/scripts/with-pg.sh" true; then
     exit 0
 fi
 ZORV_TEST_ENGINE=postgresql "$top/scripts/with-pg.sh" ctest --output-on-failure -j2 -L db
-# On CI, the fuzzers too, for a bounded time each (their own clang build; see fuzz.sh).
 if [ "${CI:-}" = true ]; then
+    # A short run of every benchmark (a few milliseconds each, figures not kept): a pair whose
+    # raw side cannot read the register, or a benchmark that fails, fails the run. The full
+    # run stays manual (bench/).
+    if ! (cd "$build" && QT_QPA_PLATFORM=offscreen "$top/scripts/with-pg.sh" ./zorv-bench \
+            --benchmark_min_time=0.001 >"$build/bench-smoke.log" 2>&1); then
+        tail -n 40 "$build/bench-smoke.log" >&2
+        exit 1
+    fi
+    # The fuzzers too, for a bounded time each (their own clang build; see fuzz.sh).
     "$top/scripts/fuzz.sh"
 fi
