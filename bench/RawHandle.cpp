@@ -33,6 +33,31 @@ sqlite3* openRawRegister(const QString& path, const QString& key) {
     return raw;
 }
 
+RawRegister::~RawRegister() {
+    for (auto& [sql, stmt] : m_statements)
+        sqlite3_finalize(stmt);
+    sqlite3_close(m_db);
+}
+
+sqlite3_stmt* RawRegister::operator()(const char* sql) {
+    sqlite3_stmt*& stmt = m_statements[sql];
+    if (!stmt && sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        fail(m_db, sql);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return stmt;
+}
+
+void RawRegister::exec(const char* sql) {
+    sqlite3_stmt* stmt = (*this)(sql);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(m_db, sql);
+    sqlite3_reset(stmt);
+}
+
 void requireRawRows(long long rows, const char* what) {
     if (rows > 0)
         return;

@@ -4,6 +4,7 @@
 // statements run through the raw engine API. The statistics also run on a register of
 // 1,000 rooms, to show their time does not grow with the other rooms' history.
 
+#include "bench/Pairs.h"
 #include "bench/RawHandle.h"
 #include "data/SqliteConnection.h"
 #include "data/Transaction.h"
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <map>
@@ -46,9 +48,7 @@ public:
     int rooms() const { return m_rooms; }
 
     // A raw handle on the same file, keyed as the program keys it.
-    sqlite3* openRaw() const {
-        return openRawRegister(m_path, u"bench-key"_s);
-    }
+    QString path() const { return m_path; }
 
 private:
     explicit FeesDatabase(int rooms) : m_path(m_dir.filePath(u"fees.db"_s)), m_rooms(rooms) {
@@ -114,32 +114,13 @@ void BM_Billing(benchmark::State& state) {
 }
 BENCHMARK(BM_Billing)->Unit(benchmark::kMicrosecond);
 
-struct Raw {
-    sqlite3* db = nullptr;
-    std::map<const char*, sqlite3_stmt*> statements;
-    explicit Raw(sqlite3* handle) : db(handle) {}
-    ~Raw() {
-        for (auto& [sql, stmt] : statements)
-            sqlite3_finalize(stmt);
-        sqlite3_close(db);
-    }
-    sqlite3_stmt* operator()(const char* sql) {
-        sqlite3_stmt*& stmt = statements[sql];
-        if (!stmt)
-            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        return stmt;
-    }
-};
-
 void bindText(sqlite3_stmt* stmt, int at, const QByteArray& text) {
     sqlite3_bind_text(stmt, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 void BM_BillingRaw(benchmark::State& state) {
     auto& db = FeesDatabase::withRooms(20'000);
-    Raw raw(db.openRaw());
+    RawRegister raw(db.path(), u"bench-key"_s);
     int& i = g_billedRaw;
     for (auto _ : state) {
         const int room = (i * 7919) % db.rooms();
@@ -147,7 +128,7 @@ void BM_BillingRaw(benchmark::State& state) {
         const QByteArray b = building(room).toUtf8();
         const QByteArray r = roomNo(room).toUtf8();
         const QByteArray date = QDate(2040, 1, 1).addDays(i / db.rooms()).toString(u"yyyy-MM-dd"_s).toUtf8();
-        sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        raw.exec("BEGIN IMMEDIATE");
         sqlite3_stmt* s = raw("select * from SetRoom where 栋号=? AND 房间号码=?");
         bindText(s, 1, b);
         bindText(s, 2, r);
@@ -173,7 +154,7 @@ void BM_BillingRaw(benchmark::State& state) {
         for (int k = 0; k < 9; ++k)
             sqlite3_bind_double(s, 4 + k, fee[k]);
         if (sqlite3_step(s) != SQLITE_DONE) {
-            state.SkipWithError(sqlite3_errmsg(raw.db));
+            state.SkipWithError(sqlite3_errmsg(raw.handle()));
             break;
         }
         s = raw("update SetRoom set 水表底数=?, 电表底数=? where 栋号=? AND 房间号码=?");
@@ -197,11 +178,12 @@ void BM_BillingRaw(benchmark::State& state) {
         for (int k = 0; k < 5; ++k)
             sqlite3_bind_double(s, 4 + k, excess[k]);
         sqlite3_step(s);
-        sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
+        raw.commit();
         ++i;
     }
 }
 BENCHMARK(BM_BillingRaw)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_Billing, BM_BillingRaw);
 
 // ---- a room's statistics over a year ---------------------------------------------------
 
@@ -210,7 +192,7 @@ void BM_UsageOfAYear(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const int room = (i++ * 7919) % db.rooms();
-        zorv::Transaction tx(db.connection());
+        zorv::Transaction tx(db.connection(), zorv::Transaction::Read);
         benchmark::DoNotOptimize(zorv::fees::usage(db.connection(), building(room), roomNo(room), u"2003-01-01"_s,
                                                    u"2003-12-31"_s, zorv::fees::Utility::Water));
         tx.commit();
@@ -218,61 +200,78 @@ void BM_UsageOfAYear(benchmark::State& state) {
 }
 BENCHMARK(BM_UsageOfAYear)->Arg(1'000)->Arg(20'000)->Unit(benchmark::kMicrosecond);
 
-// The same seven statements, raw: the room's first bill, then per table the indexed sum
-// of the well-formed dates and the rows only their positions can judge, then the bars.
+// The same statement raw: the room's rows of both tables, each date judged by its
+// positions as the program judges it.
 void BM_UsageOfAYearRaw(benchmark::State& state) {
     auto& db = FeesDatabase::withRooms(int(state.range(0)));
-    Raw raw(db.openRaw());
-    QByteArray wf = "(LENGTH(@)=10 AND SUBSTR(@,5,1)='-' AND SUBSTR(@,8,1)='-'";
-    for (int p : {1, 2, 3, 4, 6, 7, 9, 10})
-        wf += " AND SUBSTR(@," + QByteArray::number(p) + ",1) BETWEEN '0' AND '9'";
-    wf += ")";
-    const auto pred = [&](const char* column) { return QByteArray(wf).replace("@", column); };
-    const QByteArray join = "select F.抄表日期, F.用水总吨数, E.水超额吨数 from FeeList F left join ExcessList E on "
-                            "E.栋号=F.栋号 AND E.房间号码=F.房间号码 AND E.抄表日期=F.抄表日期 ";
-    const QByteArray sqls[] = {
-        "select * from FeeList where 栋号=? AND 房间号码=?",
-        "select SUM(用水总吨数) as total from FeeList where 栋号=? AND 房间号码=? AND 抄表日期>=? AND 抄表日期<=? "
-        "AND " +
-            pred("抄表日期"),
-        "select 抄表日期, 用水总吨数 from FeeList where 栋号=? AND 房间号码=? AND (抄表日期 IS NULL OR NOT " +
-            pred("抄表日期") + ")",
-        "select SUM(水超额吨数) as total from ExcessList where 栋号=? AND 房间号码=? AND 抄表日期>=? AND 抄表日期<=? "
-        "AND " +
-            pred("抄表日期"),
-        "select 抄表日期, 水超额吨数 from ExcessList where 栋号=? AND 房间号码=? AND (抄表日期 IS NULL OR NOT " +
-            pred("抄表日期") + ")",
-        join + "where F.栋号=? AND F.房间号码=? AND F.抄表日期>=? AND F.抄表日期<=? AND " + pred("F.抄表日期"),
-        join + "where F.栋号=? AND F.房间号码=? AND (F.抄表日期 IS NULL OR NOT " + pred("F.抄表日期") + ")",
-    };
-    const bool ranged[] = {false, true, false, true, false, true, false};
+    RawRegister raw(db.path(), u"bench-key"_s);
+    const zorv::DateText::Parts first = zorv::DateText::parts(u"2003-01-01"_s);
+    const zorv::DateText::Parts last = zorv::DateText::parts(u"2003-12-31"_s);
     int i = 0;
     for (auto _ : state) {
         const int room = (i++ * 7919) % db.rooms();
         const QByteArray b = building(room).toUtf8();
         const QByteArray r = roomNo(room).toUtf8();
-        sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        double sum = 0;
-        for (int k = 0; k < 7; ++k) {
-            sqlite3_stmt* s = raw(sqls[k].constData());
-            if (!s) {
-                state.SkipWithError(sqlite3_errmsg(raw.db));
-                return;
-            }
-            bindText(s, 1, b);
-            bindText(s, 2, r);
-            if (ranged[k]) {
-                bindText(s, 3, "2003-01-01");
-                bindText(s, 4, "2003-12-31");
-            }
-            // The first statement only asks whether the room has a bill.
-            while (sqlite3_step(s) == SQLITE_ROW && k > 0)
-                sum += sqlite3_column_double(s, 1 % sqlite3_column_count(s));
+        raw.beginRead();
+        sqlite3_stmt* s = raw("select U.表, U.抄表日期, U.量 from (select 0 AS 表, 栋号, 房间号码, 抄表日期, 用水总吨数 AS 量 "
+                              "from FeeList UNION ALL select 1 AS 表, 栋号, 房间号码, 抄表日期, 水超额吨数 AS 量 "
+                              "from ExcessList) U where U.栋号=? AND U.房间号码=?");
+        bindText(s, 1, b);
+        bindText(s, 2, r);
+        double sums[2] = {0, 0};
+        int bills = 0;
+        QHash<QString, double> excessOn;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const int table = sqlite3_column_int(s, 0);
+            bills += table == 0;
+            const QString date = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                                                   sqlite3_column_bytes(s, 1));
+            if (!zorv::fees::inRange(first, last, zorv::DateText::parts(date)))
+                continue;
+            sums[table] += sqlite3_column_double(s, 2);
+            if (table == 1)
+                excessOn.insert(date, sqlite3_column_double(s, 2));
         }
-        sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(sum);
+        raw.commit();
+        requireRawRows(bills, "a room's bills");
+        benchmark::DoNotOptimize(sums[0] + sums[1] + excessOn.size());
     }
 }
 BENCHMARK(BM_UsageOfAYearRaw)->Arg(1'000)->Arg(20'000)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_UsageOfAYear, BM_UsageOfAYearRaw);
+
+// The least an answer can cost: one statement, the room's bills of the year with their
+// excess, summed as they are read (it leaves out the bills whose date text is no
+// well-formed date, which the program must judge too).
+void BM_UsageOfAYearOneStatement(benchmark::State& state) {
+    auto& db = FeesDatabase::withRooms(int(state.range(0)));
+    RawRegister raw(db.path(), u"bench-key"_s);
+    int i = 0;
+    for (auto _ : state) {
+        const int room = (i++ * 7919) % db.rooms();
+        const QByteArray b = building(room).toUtf8();
+        const QByteArray r = roomNo(room).toUtf8();
+        raw.beginRead();
+        sqlite3_stmt* s = raw("select F.抄表日期, F.用水总吨数, E.水超额吨数 from FeeList F left join ExcessList E on "
+                              "E.栋号=F.栋号 AND E.房间号码=F.房间号码 AND E.抄表日期=F.抄表日期 "
+                              "where F.栋号=? AND F.房间号码=? AND F.抄表日期>=? AND F.抄表日期<=?");
+        bindText(s, 1, b);
+        bindText(s, 2, r);
+        bindText(s, 3, "2003-01-01");
+        bindText(s, 4, "2003-12-31");
+        double use = 0;
+        double excess = 0;
+        int bills = 0;
+        for (; sqlite3_step(s) == SQLITE_ROW; ++bills) {
+            use += sqlite3_column_double(s, 1);
+            excess += sqlite3_column_double(s, 2);
+        }
+        raw.commit();
+        requireRawRows(bills, "a room's year in one statement");
+        benchmark::DoNotOptimize(use + excess);
+    }
+}
+BENCHMARK(BM_UsageOfAYearOneStatement)->Arg(1'000)->Arg(20'000)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_UsageOfAYear, BM_UsageOfAYearOneStatement);
 
 } // namespace

@@ -2,6 +2,8 @@
 // through the program's layers, paired with the same statement through the raw engine.
 
 #include "bench/BenchDatabase.h"
+#include "bench/Pairs.h"
+#include "bench/RawHandle.h"
 
 #include "data/Query.h"
 #include "data/Recordset.h"
@@ -49,18 +51,12 @@ BenchDatabase& database() {
     return db;
 }
 
-// The same statements through the raw engine API, on the program's own handle (same
-// page cache, same cipher settings).
-class RawDb {
-public:
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3* db = database().connection().handle();
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            qFatal("%s", sqlite3_errmsg(db));
-        return stmt;
-    }
-};
+// The floor: the same statements through the raw engine API, on a handle opened as the
+// program opens its own, each in the read transaction the forms run their queries in.
+RawRegister& raw() {
+    static RawRegister handle(database().path(), BenchDatabase::key());
+    return handle;
+}
 
 // A cell as the list shows it, straight from the engine.
 QString rawText(sqlite3_stmt* stmt, int column) {
@@ -91,11 +87,11 @@ zorv::ResultList& shownList(std::span<const zorv::ListColumn> columns) {
 
 // Walks a statement raw: stepping only, or stepping and making every cell's text.
 void rawWalk(benchmark::State& state, const char* sql, bool texts) {
-    RawDb raw;
-    sqlite3_stmt* stmt = raw.prepare(sql);
     qint64 rows = 0;
     for (auto _ : state) {
         rows = 0;
+        raw().beginRead();
+        sqlite3_stmt* stmt = raw()(sql);
         const int n = sqlite3_column_count(stmt);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             ++rows;
@@ -104,8 +100,9 @@ void rawWalk(benchmark::State& state, const char* sql, bool texts) {
                     benchmark::DoNotOptimize(rawText(stmt, c));
         }
         sqlite3_reset(stmt);
+        raw().commit();
     }
-    sqlite3_finalize(stmt);
+    requireRawRows(rows, sql);
     state.counters["rows"] = double(rows);
 }
 
@@ -115,11 +112,15 @@ void listQuery(benchmark::State& state, std::span<const zorv::ListColumn> column
     zorv::ResultList& list = shownList(columns);
     for (auto _ : state) {
         list.deleteAllItems();
-        zorv::Recordset rs(db.connection(), query);
-        list.appendRows(rs);
+        {
+            zorv::Transaction tx(db.connection(), zorv::Transaction::Read);
+            zorv::Recordset rs(db.connection(), query);
+            list.appendRows(rs);
+            rs.close();
+            tx.commit();
+        }
         if (list.rowCount() > 0 && list.itemText(0, 0).isEmpty())
             state.SkipWithError("the list shows no text");
-        rs.close();
         QApplication::processEvents();
     }
     state.counters["rows"] = list.rowCount();
@@ -139,6 +140,7 @@ void BM_StudentQuery_RawStepAndTexts(benchmark::State& state) {
     rawWalk(state, "select * from StudentInfo", true);
 }
 BENCHMARK(BM_StudentQuery_RawStepAndTexts)->Unit(benchmark::kMillisecond);
+ZORV_BENCH_PAIR(BM_StudentQuery_AllResidents, BM_StudentQuery_RawStepAndTexts);
 
 void BM_Overview_FullRooms(benchmark::State& state) {
     listQuery(state, kRoomColumns,
@@ -150,26 +152,36 @@ void BM_Overview_FullRoomsRawStepAndTexts(benchmark::State& state) {
     rawWalk(state, "select * from NumRoom where 栋号='R1' AND 可住人数=入住人数", true);
 }
 BENCHMARK(BM_Overview_FullRoomsRawStepAndTexts)->Unit(benchmark::kMillisecond);
+ZORV_BENCH_PAIR(BM_Overview_FullRooms, BM_Overview_FullRoomsRawStepAndTexts);
 
 // One aggregate row through a recordset, as the statistics form reads it.
 void countQuery(benchmark::State& state, const zorv::Query& query) {
     auto& db = database();
     for (auto _ : state) {
-        const zorv::Recordset rs(db.connection(), query);
-        benchmark::DoNotOptimize(rs.value(0).toText());
+        zorv::Transaction tx(db.connection(), zorv::Transaction::Read);
+        {
+            const zorv::Recordset rs(db.connection(), query);
+            benchmark::DoNotOptimize(rs.value(0).toText());
+        }
+        tx.commit();
     }
 }
 
-void rawCount(benchmark::State& state, const char* sql, const char* bound) {
-    RawDb raw;
-    sqlite3_stmt* stmt = raw.prepare(sql);
+// `counted` is the column that counts rows, which must not be 0.
+void rawCount(benchmark::State& state, const char* sql, const char* bound, int countColumn = 0) {
+    qint64 counted = 0;
     for (auto _ : state) {
+        raw().beginRead();
+        sqlite3_stmt* stmt = raw()(sql);
         sqlite3_bind_text(stmt, 1, bound, -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            counted = sqlite3_column_int64(stmt, countColumn);
             benchmark::DoNotOptimize(rawText(stmt, 0));
+        }
         sqlite3_reset(stmt);
+        raw().commit();
     }
-    sqlite3_finalize(stmt);
+    requireRawRows(counted, sql);
 }
 
 // The busiest building of the register (800 residents), one class of it.
@@ -184,6 +196,7 @@ void BM_Count_ResidentsRaw(benchmark::State& state) {
     rawCount(state, "select COUNT(*) AS 总数 from StudentInfo where 栋号=? AND 班级='计3'", "7");
 }
 BENCHMARK(BM_Count_ResidentsRaw)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_Count_Residents, BM_Count_ResidentsRaw);
 
 // The building of 20,000 rooms.
 void BM_Count_EmptyBeds(benchmark::State& state) {
@@ -194,9 +207,10 @@ void BM_Count_EmptyBeds(benchmark::State& state) {
 BENCHMARK(BM_Count_EmptyBeds)->Unit(benchmark::kMicrosecond);
 
 void BM_Count_EmptyBedsRaw(benchmark::State& state) {
-    rawCount(state, "select sum(空缺人数) AS 总数,count(*) AS 行数 from NumRoom where 栋号=? AND 入住性别='女'", "R1");
+    rawCount(state, "select sum(空缺人数) AS 总数,count(*) AS 行数 from NumRoom where 栋号=? AND 入住性别='女'", "R1", 1);
 }
 BENCHMARK(BM_Count_EmptyBedsRaw)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_Count_EmptyBeds, BM_Count_EmptyBedsRaw);
 
 long peakKiB() {
     rusage usage{};

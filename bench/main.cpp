@@ -1,3 +1,5 @@
+#include "bench/Pairs.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -9,7 +11,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const auto reporter = pairReporter();
+    benchmark::RunSpecifiedBenchmarks(reporter.get());
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "data/Recordset.h"
 #include "register/Refusal.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <tuple>
 
@@ -12,76 +14,16 @@ namespace zorv::fees {
 
 namespace {
 
-// A date text of the stored shape (dddd-dd-dd). For such texts, and the two range ends
-// are always of it, text order is the order of (year, month, day) as whole numbers:
-// the database can range over its index. Other texts are judged by their positions.
-QString wellFormed(const QString& column) {
-    QStringList parts = {u"LENGTH(%1)=10"_s.arg(column), u"SUBSTR(%1,5,1)='-'"_s.arg(column),
-                         u"SUBSTR(%1,8,1)='-'"_s.arg(column)};
-    for (int position : {1, 2, 3, 4, 6, 7, 9, 10})
-        parts.append(u"SUBSTR(%1,%2,1) BETWEEN '0' AND '9'"_s.arg(column).arg(position));
-    return u"("_s + parts.join(u" AND "_s) + u")"_s;
-}
-
-QString malformed(const QString& column) {
-    return u"(%1 IS NULL OR NOT %2)"_s.arg(column, wellFormed(column));
-}
-
-Query ofRoom(Query query, const QString& prefix, const QString& building, const QString& room) {
-    return query.where(prefix + u"栋号"_s, building).where(prefix + u"房间号码"_s, room);
-}
-
-Query inTextRange(Query query, const QString& column, const QString& start, const QString& end) {
-    return query.whereExpr(u"%1>=?"_s.arg(column), {start})
-        .whereExpr(u"%1<=?"_s.arg(column), {end})
-        .whereExpr(wellFormed(column));
-}
-
-struct Range {
-    DateText::Parts start;
-    DateText::Parts end;
-    bool contains(const Value& date) const { return inRange(start, end, DateText::parts(date.toText())); }
-};
-
-// The sum of a column over the room's rows in the range: summed by the database over
-// the indexed range, plus the rows whose date text only its positions can judge.
-double sumInRange(Connection& db, const QString& table, const QString& column, const QString& building,
-                  const QString& room, const QString& start, const QString& end, const Range& range) {
-    const Recordset sum(db, inTextRange(ofRoom(Query::select(u"select SUM(%1) as total from %2"_s.arg(column, table)),
-                                               {}, building, room),
-                                        u"抄表日期"_s, start, end));
-    double total = sum.isEmpty() ? 0.0 : sum.collect(u"total"_s).toDouble();
-    Recordset odd(db, ofRoom(Query::select(u"select 抄表日期, %1 from %2"_s.arg(column, table)), {}, building, room)
-                          .whereExpr(malformed(u"抄表日期"_s)));
-    for (; !odd.eof(); odd.moveNext())
-        if (range.contains(odd.value(0)))
-            total += odd.value(1).toDouble();
-    return total;
-}
-
-QList<UseOn> readingsInRange(Connection& db, const QString& useColumn, const QString& excessColumn,
-                             const QString& building, const QString& room, const QString& start, const QString& end,
-                             const Range& range) {
-    const QString head =
-        u"select F.抄表日期, F.%1, E.%2 from FeeList F left join ExcessList E on "
-        u"E.栋号=F.栋号 AND E.房间号码=F.房间号码 AND E.抄表日期=F.抄表日期"_s.arg(useColumn, excessColumn);
-    QList<UseOn> readings;
-    const auto take = [&](Recordset& rows, bool judge) {
-        for (; !rows.eof(); rows.moveNext())
-            if (!judge || range.contains(rows.value(0)))
-                readings.append({rows.value(0).toText(), rows.value(1).toDouble(), rows.value(2).toDouble()});
-    };
-    Recordset regular(db,
-                      inTextRange(ofRoom(Query::select(head), u"F."_s, building, room), u"F.抄表日期"_s, start, end));
-    take(regular, false);
-    Recordset odd(db, ofRoom(Query::select(head), u"F."_s, building, room).whereExpr(malformed(u"F.抄表日期"_s)));
-    take(odd, true);
-    std::ranges::sort(readings, [](const UseOn& a, const UseOn& b) {
-        const DateText::Parts x = DateText::parts(a.date);
-        const DateText::Parts y = DateText::parts(b.date);
-        return std::tie(x.year, x.month, x.day, a.date) < std::tie(y.year, y.month, y.day, b.date);
-    });
-    return readings;
+// The room's bills and excess rows of one utility, in one statement: the room's rows of
+// both tables, each judged here by its date's positions (year 1-4, month 6-7, day 9-10),
+// which holds for typed texts that are no well-formed date too. A room's rows are few
+// and reached by their index; the other rooms' history costs nothing.
+Query roomRows(const QString& useColumn, const QString& excessColumn, const QString& building, const QString& room) {
+    return Query::select(u"select U.表, U.抄表日期, U.量 from (select 0 AS 表, 栋号, 房间号码, 抄表日期, %1 AS 量 "
+                         u"from FeeList UNION ALL select 1 AS 表, 栋号, 房间号码, 抄表日期, %2 AS 量 "
+                         u"from ExcessList) U"_s.arg(useColumn, excessColumn))
+        .where(u"U.栋号"_s, building)
+        .where(u"U.房间号码"_s, room);
 }
 
 } // namespace
@@ -93,17 +35,38 @@ bool inRange(const DateText::Parts& start, const DateText::Parts& end, const Dat
 
 Usage usage(Connection& db, const QString& building, const QString& room, const QString& start, const QString& end,
             Utility utility) {
-    const Recordset any(db, ofRoom(Query::table(u"FeeList"_s), {}, building, room));
-    if (any.isEmpty())
-        throw Refusal{u"您要统计的房间还没有用水记录，或者此房间没有被初始化！"_s};
     const bool water = utility == Utility::Water;
-    const QString useColumn = water ? u"用水总吨数"_s : u"用电总度数"_s;
-    const QString excessColumn = water ? u"水超额吨数"_s : u"电超额度数"_s;
-    const Range range{DateText::parts(start), DateText::parts(end)};
+    Recordset rows(db, roomRows(water ? u"用水总吨数"_s : u"用电总度数"_s, water ? u"水超额吨数"_s : u"电超额度数"_s,
+                                building, room));
+    const DateText::Parts first = DateText::parts(start);
+    const DateText::Parts last = DateText::parts(end);
+    bool anyBill = false;
     Usage usage;
-    usage.total = sumInRange(db, u"FeeList"_s, useColumn, building, room, start, end, range);
-    usage.excess = sumInRange(db, u"ExcessList"_s, excessColumn, building, room, start, end, range);
-    usage.readings = readingsInRange(db, useColumn, excessColumn, building, room, start, end, range);
+    QHash<QString, double> excessOn; // a bill's excess, by its date text (unique per room)
+    for (; !rows.eof(); rows.moveNext()) {
+        const bool bill = rows.value(0).toInteger() == 0;
+        anyBill = anyBill || bill;
+        const QString date = rows.value(1).toText();
+        if (!inRange(first, last, DateText::parts(date)))
+            continue;
+        const double amount = rows.value(2).toDouble();
+        if (bill) {
+            usage.total += amount;
+            usage.readings.append({date, amount, 0});
+        } else {
+            usage.excess += amount;
+            excessOn.insert(date, amount);
+        }
+    }
+    if (!anyBill)
+        throw Refusal{u"您要统计的房间还没有用水记录，或者此房间没有被初始化！"_s};
+    for (UseOn& reading : usage.readings)
+        reading.excess = excessOn.value(reading.date);
+    std::ranges::sort(usage.readings, [](const UseOn& a, const UseOn& b) {
+        const DateText::Parts x = DateText::parts(a.date);
+        const DateText::Parts y = DateText::parts(b.date);
+        return std::tie(x.year, x.month, x.day, a.date) < std::tie(y.year, y.month, y.day, b.date);
+    });
     return usage;
 }
 
