@@ -33,6 +33,7 @@ pg_result* RawPg::checked(pg_result* result, const char* sql) {
 }
 
 void RawPg::exec(const char* sql) {
+    ++m_roundTrips;
     PQclear(checked(PQexec(m_conn, sql), sql));
 }
 
@@ -49,14 +50,16 @@ std::vector<const char*> pointers(std::initializer_list<QByteArray> values) {
 } // namespace
 
 PgResult RawPg::run(const char* name, const char* sql, std::initializer_list<QByteArray> values) {
-    if (m_prepared.insert(name).second)
+    if (m_prepared.insert(name).second && ++m_roundTrips)
         PQclear(checked(PQprepare(m_conn, name, sql, int(values.size()), nullptr), sql));
     const auto params = pointers(values);
+    ++m_roundTrips;
     return PgResult(checked(PQexecPrepared(m_conn, name, int(params.size()), params.data(), nullptr, nullptr, 0), sql));
 }
 
 PgResult RawPg::runUnprepared(const char* sql, std::initializer_list<QByteArray> values) {
     const auto params = pointers(values);
+    ++m_roundTrips;
     return PgResult(
         checked(PQexecParams(m_conn, sql, int(params.size()), nullptr, params.data(), nullptr, nullptr, 0), sql));
 }

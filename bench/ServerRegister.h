@@ -36,10 +36,13 @@ public:
     }
 
     pg_conn* handle() const { return m_conn; }
+    // Requests sent and answered so far, counted as the program's connection counts its own.
+    quint64 roundTrips() const { return m_roundTrips; }
 
 private:
     pg_result* checked(pg_result* result, const char* sql);
     pg_conn* m_conn;
+    quint64 m_roundTrips = 0;
     std::set<std::string> m_prepared;
 };
 

@@ -3,6 +3,7 @@
 // so every pass appends to the same table.
 
 #include "bench/BenchDatabase.h"
+#include "bench/Pairs.h"
 
 #include "data/Query.h"
 #include "data/Recordset.h"
@@ -86,5 +87,6 @@ void BM_BulkInsertRawSqlite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_BulkInsertRawSqlite)->Unit(benchmark::kMillisecond);
+ZORV_BENCH_PAIR(BM_BulkInsertRecordset, BM_BulkInsertRawSqlite);
 
 } // namespace

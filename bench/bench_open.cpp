@@ -2,6 +2,7 @@
 // whole opening with its checks, each against the raw engine doing the same work.
 
 #include "bench/BenchDatabase.h"
+#include "bench/Pairs.h"
 #include "bench/RawHandle.h"
 
 #include "data/RegisterFile.h"
@@ -37,6 +38,7 @@ void BM_OpenRawSqlite(benchmark::State& state) {
         sqlite3_close(openRaw());
 }
 BENCHMARK(BM_OpenRawSqlite)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_OpenConnection, BM_OpenRawSqlite);
 
 // With every check the program makes before its window: header, key, layout version,
 // tables and columns (the page check runs later, in the background, when due).
@@ -56,12 +58,12 @@ void BM_OpenRawSqliteChecked(benchmark::State& state) {
         exec(raw, "PRAGMA user_version");
         for (const QByteArray& sql : tables)
             exec(raw, sql.constData());
-        exec(raw, "PRAGMA quick_check");
         exec(raw, "PRAGMA foreign_keys = ON");
         exec(raw, "PRAGMA journal_mode = WAL");
         sqlite3_close(raw);
     }
 }
 BENCHMARK(BM_OpenRawSqliteChecked)->Unit(benchmark::kMillisecond);
+ZORV_BENCH_PAIR(BM_OpenRegisterChecked, BM_OpenRawSqliteChecked);
 
 } // namespace

@@ -4,6 +4,7 @@
 // statements run through the raw engine API.
 
 #include "bench/BenchDatabase.h"
+#include "bench/Pairs.h"
 #include "bench/RawHandle.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
@@ -87,19 +88,10 @@ QApplication& app() {
 }
 
 // A raw handle on the same file, set up as the connection sets up its own.
-struct RawDb {
-    RawDb() {
-        const auto& db = RecordsDatabase::instance();
-        handle = openRawRegister(db.path(), RecordsDatabase::key());
-    }
-    ~RawDb() { sqlite3_close_v2(handle); }
-    sqlite3_stmt* prepare(const char* sql) const {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
-        return stmt;
-    }
-    sqlite3* handle = nullptr;
-};
+RawRegister& raw() {
+    static RawRegister handle(RecordsDatabase::instance().path(), RecordsDatabase::key());
+    return handle;
+}
 
 void bindText(sqlite3_stmt* stmt, int index, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
@@ -132,19 +124,18 @@ void BM_RegisterRepair(benchmark::State& state) {
 BENCHMARK(BM_RegisterRepair)->Unit(benchmark::kMicrosecond);
 
 void BM_RegisterRepairRaw(benchmark::State& state) {
-    RawDb raw;
-    sqlite3_stmt* find = raw.prepare("select * from RepairPub where 栋号=? AND 房间号码=? AND 维修日期=?");
-    sqlite3_stmt* add = raw.prepare("insert into RepairPub (栋号, 房间号码, 维修日期, 维修物品, 责任人, 折算金额, "
-                                    "是否赔偿) values (?, ?, ?, ?, ?, ?, ?)");
     static int n = 0;
     for (auto _ : state) {
         const zorv::Row repair = newRepair(1'000'000 + n++);
-        sqlite3_exec(raw.handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        raw().exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* find = raw()("select * from RepairPub where 栋号=? AND 房间号码=? AND 维修日期=?");
         for (int i = 0; i < 3; ++i)
             bindText(find, i + 1, repair.cells().at(i).second.toText());
         const bool exists = sqlite3_step(find) == SQLITE_ROW;
         sqlite3_reset(find);
         if (!exists) {
+            sqlite3_stmt* add = raw()("insert into RepairPub (栋号, 房间号码, 维修日期, 维修物品, 责任人, 折算金额, "
+                                      "是否赔偿) values (?, ?, ?, ?, ?, ?, ?)");
             for (int i = 0; i < 7; ++i) {
                 const zorv::Value& v = repair.cells().at(i).second;
                 if (v.isDouble())
@@ -152,15 +143,15 @@ void BM_RegisterRepairRaw(benchmark::State& state) {
                 else
                     bindText(add, i + 1, v.toText());
             }
-            sqlite3_step(add);
+            if (sqlite3_step(add) != SQLITE_DONE)
+                return state.SkipWithError(sqlite3_errmsg(raw().handle()));
             sqlite3_reset(add);
         }
-        sqlite3_exec(raw.handle, "COMMIT", nullptr, nullptr, nullptr);
+        raw().commit();
     }
-    sqlite3_finalize(find);
-    sqlite3_finalize(add);
 }
 BENCHMARK(BM_RegisterRepairRaw)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_RegisterRepair, BM_RegisterRepairRaw);
 
 // ---- the record forms' queries ---------------------------------------------------------
 
@@ -207,8 +198,11 @@ void BM_Query(benchmark::State& state) {
         const QStringList values = lookup.values(i);
         for (int c = 0; c < lookup.condition.size(); ++c)
             query.where(lookup.condition.at(c), values.at(c));
+        zorv::Transaction tx(db, zorv::Transaction::Read);
         zorv::Recordset rs(db, query);
         list.appendRows(rs);
+        rs.close();
+        tx.commit();
         i += 7919;
     }
     state.counters["rows"] = list.rowCount();
@@ -218,16 +212,16 @@ BENCHMARK(BM_Query)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // The same statement, each row's shown columns read as text, no list.
 void BM_QueryRaw(benchmark::State& state) {
     const Lookup& lookup = kLookups[state.range(0)];
-    RawDb raw;
     QStringList conditions;
     for (const QString& c : lookup.condition)
         conditions.append(c + u"=?"_s);
     const QByteArray sql =
         (u"select * from "_s + QString::fromUtf8(lookup.table) + u" where "_s + conditions.join(u" AND "_s)).toUtf8();
-    sqlite3_stmt* stmt = raw.prepare(sql.constData());
     int i = 0;
     int rows = 0;
     for (auto _ : state) {
+        raw().beginRead();
+        sqlite3_stmt* stmt = raw()(sql.constData());
         const QStringList values = lookup.values(i);
         for (int c = 0; c < values.size(); ++c)
             bindText(stmt, c + 1, values.at(c));
@@ -240,12 +234,13 @@ void BM_QueryRaw(benchmark::State& state) {
             ++rows;
         }
         sqlite3_reset(stmt);
+        raw().commit();
         i += 7919;
     }
     requireRawRows(rows, "BM_QueryRaw");
     state.counters["rows"] = rows;
-    sqlite3_finalize(stmt);
 }
 BENCHMARK(BM_QueryRaw)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+ZORV_BENCH_PAIR(BM_Query, BM_QueryRaw);
 
 } // namespace

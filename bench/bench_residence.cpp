@@ -2,6 +2,7 @@
 // 1,000,000 bills (and as many excess charges): through the forms' actions, and the same
 // statements through the raw engine API, in the same transactions.
 
+#include "bench/Pairs.h"
 #include "bench/RawHandle.h"
 #include "data/SqliteConnection.h"
 #include "data/Transaction.h"
@@ -16,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -52,40 +54,27 @@ QString freshDate() {
 // Prepared statements on a raw handle, kept for the whole run.
 class Raw {
 public:
-    explicit Raw(const QString& path) {
-        m_db = openRawRegister(path, u"bench-key"_s);
-    }
-    ~Raw() {
-        for (auto& [sql, stmt] : m_stmts)
-            sqlite3_finalize(stmt);
-        sqlite3_close_v2(m_db);
-    }
-    Raw(const Raw&) = delete;
-    Raw& operator=(const Raw&) = delete;
+    explicit Raw(const QString& path) : m_register(path, u"bench-key"_s) {}
 
-    void exec(const char* sql) {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            qFatal("%s: %s", sql, sqlite3_errmsg(m_db));
-    }
+    void exec(const char* sql) { m_register.exec(sql); }
 
     // Binds the values, steps once; the statement stays on its first row until reset by the next run.
     template <class... V> sqlite3_stmt* run(const char* sql, const V&... values) {
-        sqlite3_stmt*& stmt = m_stmts[sql];
-        if (!stmt && sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            qFatal("%s: %s", sql, sqlite3_errmsg(m_db));
-        sqlite3_reset(stmt);
+        sqlite3_stmt* stmt = m_register(sql);
+        m_used.insert(stmt);
         int n = 0;
         (bind(stmt, ++n, values), ...);
         m_last = sqlite3_step(stmt);
         if (m_last != SQLITE_ROW && m_last != SQLITE_DONE)
-            qFatal("%s: %s", sql, sqlite3_errmsg(m_db));
+            qFatal("%s: %s", sql, sqlite3_errmsg(handle()));
         return stmt;
     }
     bool hasRow() const { return m_last == SQLITE_ROW; }
     // Ends every statement's read, as a closed recordset does, before the commit.
     void commit() {
-        for (auto& [sql, stmt] : m_stmts)
+        for (sqlite3_stmt* stmt : m_used)
             sqlite3_reset(stmt);
+        m_used.clear();
         exec("COMMIT");
     }
     // Every column of the current row, as a select * reader would take them.
@@ -97,7 +86,7 @@ public:
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
     }
 
-    sqlite3* handle() const { return m_db; }
+    sqlite3* handle() const { return m_register.handle(); }
 
 private:
     static void bind(sqlite3_stmt* stmt, int n, const QString& value) {
@@ -107,8 +96,8 @@ private:
     static void bind(sqlite3_stmt* stmt, int n, qint64 value) { sqlite3_bind_int64(stmt, n, value); }
     static void bind(sqlite3_stmt* stmt, int n, double value) { sqlite3_bind_double(stmt, n, value); }
 
-    sqlite3* m_db = nullptr;
-    std::map<std::string, sqlite3_stmt*> m_stmts;
+    RawRegister m_register;
+    std::set<sqlite3_stmt*> m_used; // stepped since the last commit
     int m_last = SQLITE_DONE;
 };
 
@@ -241,6 +230,7 @@ void BM_TransferRaw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TransferRaw)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_TransferForm, BM_TransferRaw);
 
 // Check-outs with a kept record, resident after resident, so every fifth empties its
 // room and clears its 50 bills, 50 excess charges and repair. The form's runs take
@@ -314,5 +304,6 @@ void BM_CheckOutRaw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckOutRaw)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_CheckOutForm, BM_CheckOutRaw);
 
 } // namespace

@@ -4,6 +4,7 @@
 // The server is the one named by ZORV_BENCH_PGCONNINFO (or ZORV_TEST_PGCONNINFO).
 
 #include "bench/BenchDatabase.h"
+#include "bench/Pairs.h"
 #include "bench/ServerRegister.h"
 
 #include "data/Recordset.h"
@@ -156,6 +157,7 @@ void BM_Server_CheckInRawPrepared(benchmark::State& state) {
         rawCheckIn(state, db->raw(), nextBed(state, *db), true);
 }
 BENCHMARK(BM_Server_CheckInRawPrepared)->Unit(benchmark::kMicrosecond);
+ZORV_BENCH_PAIR(BM_Server_CheckInForm, BM_Server_CheckInRawPrepared);
 
 // Parsed and planned each time (unnamed statements).
 void BM_Server_CheckInRawUnprepared(benchmark::State& state) {
@@ -184,9 +186,11 @@ std::chrono::nanoseconds threadCpu() {
 }
 
 // The check-ins above and a round trip interleaved, so a noisy moment weighs on all of
-// them alike. extra_trips: (form check-in - raw prepared check-in) / round trip;
-// extra_trips_unprep: the same against the raw statements parsed and planned each
-// time. The *_cpu_us counters are this process's own share of each.
+// them alike. Each side's round trips are counted, not guessed: extra_trips is how many
+// more the form sends than the raw prepared statements, and overhead_us what the form
+// costs beyond the raw check-in once those extra trips are taken off at the measured
+// price of one (overhead_unprep_us: the same against statements parsed each time). The
+// *_cpu_us counters are this process's own share of each.
 void BM_Server_CheckInOverhead(benchmark::State& state) {
     ServerRegister* db = server(state);
     if (!db)
@@ -195,35 +199,47 @@ void BM_Server_CheckInOverhead(benchmark::State& state) {
     struct Part {
         Clock::duration wall{};
         std::chrono::nanoseconds cpu{};
+        quint64 trips = 0;
     };
     Part form, prepared, unprepared, trip;
-    const auto timed = [](Part& part, const auto& work) {
+    const auto timed = [](Part& part, const auto& trips, const auto& work) {
+        const quint64 before = trips();
         const auto wall = Clock::now();
         const auto cpu = threadCpu();
         work();
         part.cpu += threadCpu() - cpu;
         part.wall += Clock::now() - wall;
+        part.trips += trips() - before;
     };
+    const auto formTrips = [&] { return db->connection().roundTrips(); };
+    const auto rawTrips = [&] { return db->raw().roundTrips(); };
     for (auto _ : state) {
         const Bed a = nextBed(state, *db);
         const Bed b = nextBed(state, *db);
         const Bed c = nextBed(state, *db);
-        timed(form, [&] { formCheckIn(state, *db, a); });
-        timed(prepared, [&] { rawCheckIn(state, db->raw(), b, true); });
-        timed(unprepared, [&] { rawCheckIn(state, db->raw(), c, false); });
-        timed(trip, [&] { roundTrip(db->raw()); });
+        timed(form, formTrips, [&] { formCheckIn(state, *db, a); });
+        timed(prepared, rawTrips, [&] { rawCheckIn(state, db->raw(), b, true); });
+        timed(unprepared, rawTrips, [&] { rawCheckIn(state, db->raw(), c, false); });
+        timed(trip, rawTrips, [&] { roundTrip(db->raw()); });
     }
-    const auto us = [](auto d) { return std::chrono::duration<double, std::micro>(d).count(); };
-    const auto average = [&](auto d) { return benchmark::Counter(us(d), benchmark::Counter::kAvgIterations); };
-    state.counters["form_us"] = average(form.wall);
-    state.counters["raw_us"] = average(prepared.wall);
-    state.counters["unprep_us"] = average(unprepared.wall);
-    state.counters["trip_us"] = average(trip.wall);
-    state.counters["form_cpu_us"] = average(form.cpu);
-    state.counters["raw_cpu_us"] = average(prepared.cpu);
-    state.counters["unprep_cpu_us"] = average(unprepared.cpu);
-    state.counters["extra_trips"] = (us(form.wall) - us(prepared.wall)) / us(trip.wall);
-    state.counters["extra_trips_unprep"] = (us(form.wall) - us(unprepared.wall)) / us(trip.wall);
+    const double n = double(state.iterations());
+    const auto us = [n](auto d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
+    const double tripUs = us(trip.wall) / (double(trip.trips) / n);
+    const double formTripsEach = double(form.trips) / n;
+    const double rawTripsEach = double(prepared.trips) / n;
+    const double unprepTripsEach = double(unprepared.trips) / n;
+    state.counters["form_us"] = us(form.wall);
+    state.counters["raw_us"] = us(prepared.wall);
+    state.counters["unprep_us"] = us(unprepared.wall);
+    state.counters["trip_us"] = tripUs;
+    state.counters["form_trips"] = formTripsEach;
+    state.counters["raw_trips"] = rawTripsEach;
+    state.counters["extra_trips"] = formTripsEach - rawTripsEach;
+    state.counters["overhead_us"] = us(form.wall) - us(prepared.wall) - (formTripsEach - rawTripsEach) * tripUs;
+    state.counters["overhead_unprep_us"] =
+        us(form.wall) - us(unprepared.wall) - (formTripsEach - unprepTripsEach) * tripUs;
+    state.counters["form_cpu_us"] = us(form.cpu);
+    state.counters["raw_cpu_us"] = us(prepared.cpu);
 }
 BENCHMARK(BM_Server_CheckInOverhead)->Unit(benchmark::kMicrosecond);
 
@@ -247,11 +263,15 @@ void BM_Server_StudentQuery_AllResidents(benchmark::State& state) {
     QApplication::processEvents();
     for (auto _ : state) {
         list.deleteAllItems();
-        zorv::Recordset rs(db->connection(), zorv::Query::table(u"StudentInfo"_s));
-        list.appendRows(rs);
+        {
+            zorv::Transaction tx(db->connection(), zorv::Transaction::Read);
+            zorv::Recordset rs(db->connection(), zorv::Query::table(u"StudentInfo"_s));
+            list.appendRows(rs);
+            rs.close();
+            tx.commit();
+        }
         if (list.rowCount() != ServerRegister::kResidents || list.itemText(0, 0).isEmpty())
             state.SkipWithError("the list does not show every resident");
-        rs.close();
         QApplication::processEvents();
     }
     state.counters["rows"] = list.rowCount();
@@ -266,7 +286,10 @@ void rawList(benchmark::State& state, bool texts) {
     db->reset();
     int rows = 0;
     for (auto _ : state) {
+        // The read transaction the forms run their queries in.
+        db->raw().exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         const PgResult r = db->raw().run("all", "select * from StudentInfo ORDER BY _zorv_id");
+        db->raw().exec("COMMIT");
         const PGresult* res = r.get();
         rows = PQntuples(res);
         if (!texts)
@@ -292,5 +315,6 @@ void BM_Server_StudentQuery_RawFetchAndTexts(benchmark::State& state) {
     rawList(state, true);
 }
 BENCHMARK(BM_Server_StudentQuery_RawFetchAndTexts)->Unit(benchmark::kMillisecond);
+ZORV_BENCH_PAIR(BM_Server_StudentQuery_AllResidents, BM_Server_StudentQuery_RawFetchAndTexts);
 
 } // namespace

@@ -155,6 +155,7 @@ PgConnection::Result PgConnection::run(const QString& sql, const QList<Value>& v
             // Parsed and planned once per session; the server infers the parameters' types
             // as it does for an unprepared statement.
             const QByteArray candidate = "zorv_" + QByteArray::number(++m_named);
+            ++m_roundTrips;
             const Result prepared{
                 PQprepare(m_conn, candidate.constData(), numbered(sql).toUtf8().constData(), 0, nullptr)};
             check(prepared);
@@ -165,11 +166,13 @@ PgConnection::Result PgConnection::run(const QString& sql, const QList<Value>& v
     }
     if (name.isEmpty()) {
         const QByteArray text = numbered(sql).toUtf8();
+        ++m_roundTrips;
         Result r{PQexecParams(m_conn, text.constData(), count, nullptr, params.data(), nullptr, nullptr, 0)};
         check(r);
         return r;
     }
 
+    ++m_roundTrips;
     Result r{PQexecPrepared(m_conn, name.constData(), count, params.data(), nullptr, nullptr, 0)};
     if (!fresh && r.res && PQresultStatus(r.res) == PGRES_FATAL_ERROR && PQstatus(m_conn) != CONNECTION_BAD) {
         const char* code = PQresultErrorField(r.res, PG_DIAG_SQLSTATE);
@@ -303,6 +306,7 @@ void PgConnection::lockAndBegin() {
 void PgConnection::unlock() noexcept {
     if (!std::exchange(m_locked, false))
         return;
+    ++m_roundTrips;
     PQclear(PQexec(m_conn, "select pg_advisory_unlock_all()"));
 }
 
@@ -314,6 +318,7 @@ void PgConnection::finish(const char* end) {
         return;
     }
     const QByteArray sql = QByteArray(end) + "; select pg_advisory_unlock_all()";
+    ++m_roundTrips;
     if (!PQsendQuery(m_conn, sql.constData()))
         throw DbError(trimmed(PQerrorMessage(m_conn)),
                       PQstatus(m_conn) == CONNECTION_BAD ? DbError::Kind::Lost : DbError::Kind::Other);

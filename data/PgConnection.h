@@ -46,6 +46,10 @@ public:
     Engine engine() const override { return Engine::Server; }
     void setExclusive(bool exclusive) override { m_exclusive = exclusive; }
 
+    // Requests sent to the server and answered, since the connection was made: what the
+    // benchmarks weigh an action's round trips by.
+    quint64 roundTrips() const { return m_roundTrips; }
+
     // '?' placeholders outside quotes become $1, $2, ...
     static QString numbered(const QString& sql);
 
@@ -73,6 +77,7 @@ private:
     void forgetStatements();
 
     pg_conn* m_conn;
+    quint64 m_roundTrips = 0;
     bool m_exclusive = false;
     bool m_locked = false;
     bool m_open = false; // a transaction of ours is open, even when its session broke

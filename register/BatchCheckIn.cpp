@@ -74,25 +74,45 @@ QList<Row> checkInRows(const Roster& roster, const Row& common) {
     return rows;
 }
 
-QStringList checkInRows(Connection& db, const QList<Row>& rows, const std::function<void(qsizetype)>& progress) {
+namespace {
+
+// A row's refusal, or an empty text once it is checked in.
+QString checkInOne(Connection& db, const Row& row) {
     const RuleTable fields = CheckInRules;
+    std::optional<QString> failure = firstFailure(fields, row);
+    if (!failure)
+        failure = firstOverlong(fields, row); // the form's fields could not have held it
+    if (failure)
+        return std::move(*failure);
+    try {
+        checkIn(db, row);
+        return QString();
+    } catch (const Refusal& refusal) {
+        // checkIn refuses before it writes, so the rows before stay as they are.
+        return refusal.text;
+    }
+}
+
+} // namespace
+
+QStringList checkInRows(Connection& db, const QList<Row>& rows, const std::function<void(qsizetype)>& progress) {
     QStringList refusals;
     refusals.reserve(rows.size());
     for (const Row& row : rows) {
-        std::optional<QString> failure = firstFailure(fields, row);
-        if (!failure)
-            failure = firstOverlong(fields, row); // the form's fields could not have held it
-        if (failure) {
-            refusals.append(std::move(*failure));
-        } else {
-            try {
-                checkIn(db, row);
-                refusals.append(QString());
-            } catch (const Refusal& refusal) {
-                // checkIn refuses before it writes, so the rows before stay as they are.
-                refusals.append(refusal.text);
-            }
-        }
+        refusals.append(checkInOne(db, row));
+        if (progress)
+            progress(refusals.size());
+    }
+    return refusals;
+}
+
+QStringList checkInAccepted(Connection& db, const QList<Row>& rows, const QStringList& previewed,
+                            const std::function<void(qsizetype)>& progress) {
+    Q_ASSERT(previewed.size() == rows.size());
+    QStringList refusals;
+    refusals.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        refusals.append(previewed.value(i).isEmpty() ? checkInOne(db, rows[i]) : previewed.value(i));
         if (progress)
             progress(refusals.size());
     }

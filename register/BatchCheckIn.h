@@ -32,6 +32,12 @@ QList<Row> checkInRows(const Roster& roster, const Row& common);
 // refusal text, empty for a row checked in. `progress` hears the number of rows done.
 QStringList checkInRows(Connection& db, const QList<Row>& rows, const std::function<void(qsizetype)>& progress = {});
 
+// The import after a preview: only the rows the preview accepted (an empty text in
+// `previewed`) are checked in, each re-checked as checkInRows() does since the register
+// may have changed since; the others keep the preview's refusal and cost nothing.
+QStringList checkInAccepted(Connection& db, const QList<Row>& rows, const QStringList& previewed,
+                            const std::function<void(qsizetype)>& progress = {});
+
 // The same as a dry run: every write rolled back afterwards.
 QStringList previewCheckIns(Connection& db, const QList<Row>& rows,
                             const std::function<void(qsizetype)>& progress = {});

@@ -302,6 +302,7 @@ CPiliangRuzhuDlg::Preview CPiliangRuzhuDlg::preview() {
         if (!checked)
             return Preview::Cancelled;
         showResults(checked->first, checked->second, QString::fromUtf16(Accepted));
+        m_previewed = *common;
         return Preview::Shown;
     } catch (const DbError& error) {
         warn(failureText(error));
@@ -314,15 +315,19 @@ void CPiliangRuzhuDlg::onImport() {
     if (!common)
         return;
     const QList<Row> rows = residence::checkInRows(m_roster, *common);
+    // The rows the preview refused are not run again, unless the common values changed since.
+    const bool previewed = m_previewed == common && m_refusals.size() == rows.size();
     QStringList refusals;
     const Outcome outcome = runAction([&] {
         refusals = withProgress(this, u"正在导入…"_s, rows.size(), [&](const std::function<void(qsizetype)>& progress) {
-            return residence::checkInRows(db(), rows, progress);
+            return previewed ? residence::checkInAccepted(db(), rows, m_refusals, progress)
+                             : residence::checkInRows(db(), rows, progress);
         });
     });
     if (outcome != Outcome::Done)
         return;
     showResults(rows, refusals, QString::fromUtf16(CheckedIn));
+    m_previewed.reset();
     m_import->setEnabled(false);
 }
 

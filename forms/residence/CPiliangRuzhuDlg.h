@@ -4,6 +4,8 @@
 #include "ui/FieldSet.h"
 #include "ui/Form.h"
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +71,7 @@ private:
     ResultList* m_list;
     residence::Roster m_roster;
     QStringList m_refusals;
+    std::optional<Row> m_previewed; // the common values the shown preview was made with
 };
 
 } // namespace zorv

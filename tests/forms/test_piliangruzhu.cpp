@@ -1,3 +1,4 @@
+#include "data/Query.h"
 #include "data/Transaction.h"
 #include "forms/residence/CPiliangRuzhuDlg.h"
 #include "register/BatchCheckIn.h"
@@ -262,6 +263,8 @@ private Q_SLOTS:
     void cancelKeepsTheRosterBefore();
     void readsTheFirstShownSheet_data();
     void readsTheFirstShownSheet();
+    void importRechecksOnlyTheAcceptedRows_data();
+    void importRechecksOnlyTheAcceptedRows();
     void fiveThousandRows();
     void templateHoldsEveryColumn();
     void fitsTheShorterWindow();
@@ -551,6 +554,48 @@ void TestPiliangRuzhu::readsTheFirstShownSheet() {
     const zorv::residence::Roster roster = zorv::residence::readRoster(path(u"tabs.xlsx"_s));
     QCOMPARE(Table{roster.header} + roster.rows,
              (Table{{u"学号"_s, u"姓名"_s}, {u"2004001"_s, u"张三"_s}, {u"2004002"_s, u"李四"_s}}));
+}
+
+void TestPiliangRuzhu::importRechecksOnlyTheAcceptedRows_data() {
+    QTest::addColumn<bool>("dateChanged");
+    QTest::addColumn<QStringList>("imported");
+    const QString in = QString::fromUtf16(CPiliangRuzhuDlg::CheckedIn);
+    QTest::newRow("as previewed") << false << QStringList{in, KnownStudent, BedTaken};
+    QTest::newRow("date changed after the preview") << true << QStringList{in, in, BedTaken};
+}
+
+// Between the preview and the import another desk takes the bed of an accepted row and
+// checks out the student a refused row collided with. The import re-checks the accepted
+// rows in its own transaction and leaves the refused ones as the preview showed them,
+// unless the values given for all rows changed since, when every row runs again.
+void TestPiliangRuzhu::importRechecksOnlyTheAcceptedRows() {
+    QFETCH(bool, dateChanged);
+    QFETCH(QStringList, imported);
+    Table table = roster(3);
+    table[1][0] = u"1999001"_s;
+    QVERIFY(writeFile(path(u"three.csv"_s), csv(table)));
+    MessageBoxAnswerer answerer;
+    QVERIFY(m_form->loadRoster(path(u"three.csv"_s)));
+    QCOMPARE(results(), (QStringList{Accepted, KnownStudent, Accepted}));
+    {
+        zorv::Transaction other(*m_conn);
+        m_conn->execute(
+            zorv::Query::table(u"StudentInfo"_s).where(u"学号"_s, u"1999001"_s).deleteStatement());
+        zorv::checkIn(*m_conn, {{u"学号"_s, u"2099999"_s},
+                                {u"姓名"_s, u"插班生"_s},
+                                {u"性别"_s, u"男"_s},
+                                {u"栋号"_s, u"1"_s},
+                                {u"房间号码"_s, table[2][9]},
+                                {u"床位号码"_s, table[2][10]},
+                                {u"住宿费用"_s, 880.0}});
+        other.commit();
+    }
+    if (dateChanged)
+        setDate(*m_form, Id::Date, QDate(2026, 9, 2));
+    click(*m_form, Id::Import);
+    QCOMPARE(boxes(answerer), QStringList());
+    QCOMPARE(results(), imported);
+    QCOMPARE(qint64(database().count(u"StudentInfo"_s)), qint64(imported.count(imported[0]) + 1));
 }
 
 void TestPiliangRuzhu::fiveThousandRows() {
