@@ -31,12 +31,15 @@ struct ListPrinter::ShapedTexts {
     using Column = QHash<QString, Text>;
     QList<Column> header;
     QList<Column> body;
+    class Plain;
+    std::shared_ptr<const Plain> plainBody; // made with the first page painted
+    std::shared_ptr<const Plain> plainBold;
 };
 
 namespace {
 
 // The text laid out on one line, elided to the room; shaped again only when elided.
-ListPrinter::ShapedTexts::Text shape(const QString& text, const QFont& font, QPaintDevice* device, qreal room) {
+ListPrinter::ShapedTexts::Text layOut(const QString& text, const QFont& font, QPaintDevice* device, qreal room) {
     const auto lay = [&](const QString& t) {
         QTextLayout layout(t, font, device);
         QTextOption option;
@@ -62,6 +65,131 @@ ListPrinter::ShapedTexts::Text shape(const QString& text, const QFont& font, QPa
         shaped = lay(QFontMetricsF(font, device).elidedText(text, Qt::ElideRight, room));
     return shaped;
 }
+
+// Plain text needing no shaping: printable ASCII, Han ideographs, CJK punctuation and
+// full-width forms map one character to one glyph, each glyph at the advance of the one
+// before.
+bool mapsOneToOne(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u <= 0x7e) || (u >= 0x3000 && u <= 0x303f) || (u >= 0x3400 && u <= 0x4dbf) ||
+           (u >= 0x4e00 && u <= 0x9fff) || (u >= 0xff01 && u <= 0xff5e);
+}
+
+} // namespace
+
+// Most cells (numbers, dates, codes, names in Han characters) are such plain text: their
+// glyphs and advances come straight from the font, or from the font the layout falls
+// back to for Han characters, without a text layout each. Anything else (other scripts,
+// a glyph neither font has, a text that must be elided) takes the layout.
+class ListPrinter::ShapedTexts::Plain {
+public:
+    Plain(const QFont& font, QPaintDevice* device) : m_primary(QRawFont::fromFont(font)) {
+        const ShapedTexts::Text han = layOut(u"汉"_s, font, device, 1e9);
+        if (han.runs.size() == 1)
+            m_fallback = han.runs.front().rawFont();
+    }
+
+    std::optional<ShapedTexts::Text> shape(const QString& text, qreal room) const {
+        if (!m_primary.isValid() || text.isEmpty())
+            return std::nullopt;
+        ShapedTexts::Text shaped;
+        qreal x = 0;
+        const QRawFont* current = nullptr;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        const auto flush = [&] {
+            if (current && !glyphs.isEmpty()) {
+                QGlyphRun run;
+                run.setRawFont(*current);
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(positions);
+                shaped.runs.append(run);
+            }
+            glyphs.clear();
+            positions.clear();
+        };
+        for (const QChar c : text) {
+            if (!mapsOneToOne(c))
+                return std::nullopt;
+            quint32 glyph = 0;
+            const QRawFont* font = glyphOf(c, glyph);
+            if (!font)
+                return std::nullopt;
+            if (font != current) {
+                flush();
+                current = font;
+            }
+            glyphs.append(glyph);
+            positions.append(QPointF(x, 0));
+            x += font->advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
+            if (x > room)
+                return std::nullopt; // elided by the layout
+        }
+        flush();
+        shaped.width = x;
+        return shaped;
+    }
+
+private:
+    const QRawFont* glyphOf(QChar c, quint32& glyph) const {
+        const QString one(c);
+        for (const QRawFont* font : {&m_primary, &m_fallback}) {
+            if (!font->isValid())
+                continue;
+            glyph = font->glyphIndexesForString(one).value(0);
+            if (glyph != 0)
+                return font;
+        }
+        return nullptr;
+    }
+
+    QRawFont m_primary;
+    QRawFont m_fallback;
+};
+
+namespace {
+
+// The glyphs of a page gathered by font and drawn with one call per font: a printer's
+// engine pays for each text item it is given, and a page holds hundreds of cells.
+class GlyphBatch {
+public:
+    void add(const QGlyphRun& run, QPointF origin) {
+        Batch& batch = batchFor(run.rawFont());
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        batch.indexes.append(indexes);
+        for (const QPointF& position : positions)
+            batch.positions.append(position + origin);
+    }
+    void draw(QPainter& painter) {
+        for (Batch& batch : m_batches) {
+            if (batch.indexes.isEmpty())
+                continue;
+            QGlyphRun run;
+            run.setRawFont(batch.font);
+            run.setGlyphIndexes(batch.indexes);
+            run.setPositions(batch.positions);
+            painter.drawGlyphRun(QPointF(), run);
+            batch.indexes.clear();
+            batch.positions.clear();
+        }
+    }
+
+private:
+    struct Batch {
+        QRawFont font;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    Batch& batchFor(const QRawFont& font) {
+        for (Batch& batch : m_batches)
+            if (batch.font == font)
+                return batch;
+        m_batches.append({font, {}, {}});
+        return m_batches.back();
+    }
+    QList<Batch> m_batches;
+};
 
 } // namespace
 
@@ -138,7 +266,13 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
     const QFont boldFont(m_bold, device);
     // Each cell's text is shaped once, and its glyphs both centre and draw it; texts a
     // column repeats (sex, building, class) are shaped once for the whole print.
-    const auto drawRow = [&](qreal y, const QFont& font, QList<ShapedTexts::Column>& shaped, auto&& textOf) {
+    GlyphBatch glyphs;
+    if (!l.shaped->plainBody) {
+        l.shaped->plainBody = std::make_shared<const ShapedTexts::Plain>(bodyFont, device);
+        l.shaped->plainBold = std::make_shared<const ShapedTexts::Plain>(boldFont, device);
+    }
+    const auto drawRow = [&](qreal y, const QFont& font, const ShapedTexts::Plain& plain,
+                             QList<ShapedTexts::Column>& shaped, auto&& textOf) {
         const QFontMetricsF fm(font, device);
         const qreal baseline = y + (l.rowHeight - fm.height()) / 2 + fm.ascent();
         qreal x = 0;
@@ -151,12 +285,14 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
             if (found != known.cend()) {
                 cell = &*found;
             } else {
-                fresh = shape(text, font, device, l.widths.at(column) - 2 * pad);
+                const qreal room = l.widths.at(column) - 2 * pad;
+                std::optional<ShapedTexts::Text> quick = plain.shape(text, room);
+                fresh = quick ? std::move(*quick) : layOut(text, font, device, room);
                 cell = known.size() < MaxShaped ? &*known.insert(text, std::move(fresh)) : &fresh;
             }
             const QPointF origin(x + (l.widths.at(column) - cell->width) / 2, baseline);
-            for (const QGlyphRun& glyphs : cell->runs)
-                painter.drawGlyphRun(origin, glyphs);
+            for (const QGlyphRun& run : cell->runs)
+                glyphs.add(run, origin);
             x += l.widths.at(column);
         }
     };
@@ -171,13 +307,15 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
 
     qreal y = l.titleHeight;
     painter.fillRect(QRectF(0, y, l.width, l.rowHeight), QColor(230, 230, 230));
-    drawRow(y, boldFont, l.shaped->header,
+    drawRow(y, boldFont, *l.shaped->plainBold, l.shaped->header,
             [&](int column) { return listexport::plainHeader(m_table.headers.at(column)); });
+    glyphs.draw(painter); // over the header's shading
     const int last = std::min(m_table.rowCount, first + l.rowsPerPage);
     for (int row = first; row < last; ++row) {
         y += l.rowHeight;
-        drawRow(y, bodyFont, l.shaped->body, [&](int column) { return m_table.cell(row, column); });
+        drawRow(y, bodyFont, *l.shaped->plainBody, l.shaped->body, [&](int column) { return m_table.cell(row, column); });
     }
+    glyphs.draw(painter);
 
     // The grid: one line per row and column.
     painter.setPen(grid);
