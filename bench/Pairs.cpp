@@ -21,8 +21,9 @@ double median(std::vector<double> values) {
 }
 
 struct Times {
-    std::vector<double> real; // seconds per iteration, one per repetition
+    std::vector<double> real; // per iteration, one per repetition (or the median alone)
     std::vector<double> cpu;
+    bool fromMedian = false;
 };
 
 // "BM_X/1000" -> {"BM_X", "/1000"}: the pair is declared by function name, and its two
@@ -38,11 +39,20 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+            if (run.error_occurred)
                 continue;
             Times& t = m_times[run.run_name.str()];
-            t.real.push_back(run.real_accumulated_time / double(run.iterations));
-            t.cpu.push_back(run.cpu_accumulated_time / double(run.iterations));
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                // Only the aggregates are reported (--benchmark_report_aggregates_only):
+                // the median stands for the repetitions.
+                const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
+                t.real = {run.GetAdjustedRealTime() / perSecond};
+                t.cpu = {run.GetAdjustedCPUTime() / perSecond};
+                t.fromMedian = true;
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !t.fromMedian) {
+                t.real.push_back(run.real_accumulated_time / double(run.iterations));
+                t.cpu.push_back(run.cpu_accumulated_time / double(run.iterations));
+            }
         }
     }
 
