@@ -71,16 +71,10 @@ ListProgress reporter(QProgressDialog& dialog) {
     };
 }
 
-// `layout`: the preview's, whose pages and shaped texts are used again where they fit.
-void printOn(QPrinter& printer, const ListPrinter& pages, const ListPrinter::Layout& layout, int rows,
-             QWidget& list) {
-    const auto progress = progressFor(list, u"正在准备打印…"_s, rows);
-    pages.print(printer, layout, reporter(*progress));
-}
-
 void printOn(QPrinter& printer, const ListTable& content, const QFont& font, QWidget& list) {
-    const ListPrinter pages(content, font);
-    printOn(printer, pages, pages.layout(printer), content.rowCount, list);
+    const ListPrinter printer_(content, font);
+    const auto progress = progressFor(list, u"正在准备打印…"_s, content.rowCount);
+    printer_.print(printer, reporter(*progress));
 }
 
 } // namespace
@@ -227,7 +221,7 @@ void print(ResultList& list) {
     PrintPreview preview(printer, pages, list.window());
     preview.setWindowTitle(u"打印预览 - %1"_s.arg(content.caption));
     QObject::connect(&preview, &PrintPreview::printRequested, &preview, [&] {
-        printOn(printer, pages, preview.layout(), content.rowCount, list);
+        printOn(printer, content, list.font(), list);
         preview.accept();
     });
     // Printing to a PDF file needs no printer.
@@ -241,7 +235,7 @@ void print(ResultList& list) {
         pdf.setOutputFileName(path);
         pdf.setDocName(content.caption);
         pdf.setPageLayout(printer.pageLayout());
-        printOn(pdf, pages, preview.layout(), content.rowCount, list);
+        printOn(pdf, content, list.font(), list);
     });
     // The preview fits the screen it opens on.
     if (const QScreen* screen = list.screen())

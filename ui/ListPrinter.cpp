@@ -338,13 +338,7 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
 }
 
 int ListPrinter::print(QPrinter& printer, const ListProgress& progress) const {
-    return print(printer, layout(printer), progress);
-}
-
-int ListPrinter::print(QPrinter& printer, const Layout& made, const ListProgress& progress) const {
-    const bool fits = made.resolution == printer.resolution() && made.width == printer.width() &&
-                      made.height == printer.height() && made.widths.size() == m_table.headers.size();
-    const Layout l = fits ? made : layout(printer);
+    const Layout l = layout(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;

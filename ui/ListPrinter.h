@@ -49,9 +49,6 @@ public:
     // Paints every page on the printer; returns the pages painted, 0 when cancelled or
     // the printer could not start.
     int print(QPrinter& printer, const ListProgress& progress = {}) const;
-    // The same with a layout made before, when it fits the printer (same page size and
-    // resolution); otherwise the printer's own.
-    int print(QPrinter& printer, const Layout& layout, const ListProgress& progress = {}) const;
 
 private:
     // Natural column widths in device pixels of the printer.

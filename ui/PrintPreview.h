@@ -23,9 +23,6 @@ public:
     PrintPreview(QPrinter& printer, const ListPrinter& list, QWidget* parent = nullptr);
 
     int pageCount() const { return m_layout.pages; }
-    // The pages as laid out for the preview's printer, texts already shaped: printing on
-    // a device of the same page layout and resolution reuses them.
-    const ListPrinter::Layout& layout() const { return m_layout; }
     int currentPage() const { return m_page; } // 0-based
     void setCurrentPage(int page);
     void setZoom(Zoom zoom);
