@@ -13,6 +13,7 @@
 #include "register/BatchCheckIn.h"
 #include "register/Roster.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -167,19 +168,30 @@ const zorv::Row kCommon{{u"入住日期"_s, u"2026-09-01"_s}};
 void BM_RosterLoadAndImport(benchmark::State& state) {
     const QByteArray bytes = xlsxBytes(RosterRegister::kRosterRows);
     qsizetype accepted = 0;
+    double readMs = 0, previewMs = 0, importMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto db = zorv::SqliteConnection::open(RosterRegister::instance().freshCopy(), BenchDatabase::key());
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         const zorv::residence::Roster roster = zorv::residence::readXlsx(bytes);
         const QList<zorv::Row> rows = zorv::residence::checkInRows(roster, kCommon);
+        readMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
         const QStringList previewed = zorv::residence::previewCheckIns(*db, rows);
+        previewMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
         zorv::Transaction tx(*db);
         const QStringList imported = zorv::residence::checkInAccepted(*db, rows, previewed);
         tx.commit();
+        importMs += double(clock.nsecsElapsed()) / 1e6;
         accepted = imported.count(QString());
     }
     state.counters["checked_in"] = double(accepted);
+    state.counters["read_ms"] = benchmark::Counter(readMs, benchmark::Counter::kAvgIterations);
+    state.counters["preview_ms"] = benchmark::Counter(previewMs, benchmark::Counter::kAvgIterations);
+    state.counters["import_ms"] = benchmark::Counter(importMs, benchmark::Counter::kAvgIterations);
     if (accepted != RosterRegister::kRosterRows)
         state.SkipWithError("not every row was checked in");
 }
