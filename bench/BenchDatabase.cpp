@@ -11,6 +11,10 @@ QApplication& benchApp() {
     return *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
+bool smokeRun() {
+    return qEnvironmentVariable("ZORV_BENCH_SMOKE") == u"1"_s;
+}
+
 QString BenchDatabase::key() {
     static const QString key = zorv::KeyConfig::generateKey();
     return key;

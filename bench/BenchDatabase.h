@@ -11,6 +11,10 @@ class QApplication;
 // The one application object of the benchmark program (made in main).
 QApplication& benchApp();
 
+// A short run that only proves every benchmark works (ZORV_BENCH_SMOKE=1, as CI runs
+// them): the few whose single run would take minutes in a checking build take less work.
+bool smokeRun();
+
 // An encrypted register with `residents` rows in StudentInfo, shared by the benchmarks.
 class BenchDatabase {
 public:

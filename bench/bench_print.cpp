@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,7 +45,9 @@ const zorv::ListTable& residents() {
         tx.commit();
         return rows;
     }();
-    static const zorv::ListTable table{u"学生住宿信息"_s, kColumns, {}, int(cells.size()),
+    // All of them, or a page's worth of thousands in a smoke run.
+    static const int rows = smokeRun() ? std::min<int>(5'000, int(cells.size())) : int(cells.size());
+    static const zorv::ListTable table{u"学生住宿信息"_s, kColumns, {}, rows,
                                        [](int row, int column) { return cells.at(row).at(column); }};
     return table;
 }

@@ -30,7 +30,7 @@ if [ "${CI:-}" = true ]; then
     # A short run of every benchmark (a few milliseconds each, figures not kept): a pair whose
     # raw side cannot read the register, or a benchmark that fails, fails the run. The full
     # run stays manual (bench/).
-    if ! (cd "$build" && QT_QPA_PLATFORM=offscreen "$top/scripts/with-pg.sh" ./zorv-bench \
+    if ! (cd "$build" && QT_QPA_PLATFORM=offscreen ZORV_BENCH_SMOKE=1 "$top/scripts/with-pg.sh" ./zorv-bench \
             --benchmark_min_time=0.001 >"$build/bench-smoke.log" 2>&1); then
         tail -n 40 "$build/bench-smoke.log" >&2
         exit 1
