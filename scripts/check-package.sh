@@ -54,12 +54,16 @@ dpkg-query -W -f '${Package} ${Version} ${db:Status-Abbrev}\n' | sort >"$work/be
 export DEBIAN_FRONTEND=noninteractive
 installed=1
 apt-get install -y -qq "$deb" >/dev/null
-[ -x /usr/bin/zorv ] && [ -x /usr/bin/zorv-db ] || fail "the programs are not in /usr/bin"
+for program in zorv zorv-db; do
+    [ -x "/usr/bin/$program" ] || fail "/usr/bin/$program is not there"
+done
 
 echo "== zorv-db init and check with a temporary HOME"
 home="$work/home"
 mkdir -p "$home"
-run() { (cd "$home" && env -u ZORV_CONFIG -u ZORV_DB -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" "$@"); }
+# As a user of the installed program runs it: in HOME, with no variable of ours.
+user_env=(env -u ZORV_CONFIG -u ZORV_DB -u XDG_CONFIG_HOME -u XDG_DATA_HOME)
+run() { (cd "$home" && exec "${user_env[@]}" HOME="$home" "$@"); }
 run zorv-db --version
 run zorv-db init
 run zorv-db check
@@ -75,7 +79,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 for _ in $(seq 50); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && break
     sleep 0.1
@@ -84,8 +89,8 @@ done
 window_of() {
     local title=$1 home=$2
     mkdir -p "$home"
-    (cd "$home" && env -u ZORV_CONFIG -u ZORV_DB -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" \
-        QT_QPA_PLATFORM=xcb zorv >"$work/zorv.log" 2>&1) &
+    # exec: the process started is the program itself, which the kill below ends.
+    (cd "$home" && exec "${user_env[@]}" HOME="$home" QT_QPA_PLATFORM=xcb zorv >"$work/zorv.log" 2>&1) &
     zorv_pid=$!
     local found=""
     for _ in $(seq 60); do
@@ -119,5 +124,7 @@ if [ -n "$added" ]; then
 fi
 dpkg-query -W -f '${Package} ${Version} ${db:Status-Abbrev}\n' | sort >"$work/after"
 diff -u "$work/before" "$work/after" || fail "the machine's packages differ after the purge"
-[ ! -e /usr/bin/zorv ] && [ ! -e /usr/share/applications/zorv.desktop ] || fail "files of the package remain"
+for f in /usr/bin/zorv /usr/bin/zorv-db /usr/share/applications/zorv.desktop; do
+    [ ! -e "$f" ] || fail "$f remains after the purge"
+done
 echo "check-package.sh: the package installs, runs and goes away cleanly"
