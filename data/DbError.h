@@ -20,6 +20,7 @@ public:
         Refused,  // opening refused the file before touching it (see OpenCheck)
         Conflict, // the server dropped the transaction for a concurrent one: run it again
         Lost,     // the connection to the server broke; the next action connects again
+        Absent,   // the server holds no register yet (zorv-db init makes it)
     };
 
     explicit DbError(QString message, Kind kind = Kind::Other)

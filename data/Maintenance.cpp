@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/KeyConfig.h"
 #include "data/PgConnection.h"
+#include "data/Places.h"
 #include "data/PrivateFile.h"
 #include "data/RegisterCopy.h"
 #include "data/RegisterFile.h"
@@ -191,6 +192,9 @@ bool init(const DatabaseSettings& settings) {
             u"the settings file %1 still holds the key every install once shipped with; "
             "move the existing register to a key of its own with `zorv-db rekey` "
             "(or remove the key line when there is no register yet), then run init again"_s.arg(config.path()));
+    if (!settings.dataFolder.isEmpty())
+        if (const QString why = Places::makePrivateFolder(settings.dataFolder); !why.isEmpty())
+            throw DbError(why);
     bool wroteKey = false;
     if (key.isEmpty()) {
         if (QFileInfo::exists(settings.path))

@@ -15,7 +15,8 @@ struct DatabaseSettings;
 namespace Maintenance {
 
 // Creates a new register. The key is the settings' own key; when the settings hold
-// none, a fresh random one is made and written to the settings file first.
+// none, a fresh random one is made and written to the settings file first. The
+// installed program's folder of the default register is made (owner-only) when missing.
 // Returns true when a new key was written.
 bool init(const DatabaseSettings& settings);
 

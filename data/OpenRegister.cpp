@@ -16,7 +16,7 @@ std::unique_ptr<Connection> openRegister(const DatabaseSettings& settings) {
     auto db = PgConnection::connect(settings.conninfo);
     const int version = db->schemaVersion();
     if (version == 0)
-        throw DbError(u"服务器上的数据库还没有本系统的数据表，请先运行 zorv-db init"_s, DbError::Kind::Refused);
+        throw DbError(u"服务器上的数据库还没有本系统的数据表，请先运行 zorv-db init"_s, DbError::Kind::Absent);
     if (version != Schema::version())
         throw DbError(u"服务器上数据库的结构版本(%1)与本程序(%2)不符"_s.arg(version).arg(Schema::version()),
                       DbError::Kind::Refused);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, if any is missing.
+# Installs the Debian packages the build, the program and the tests need, if any is missing,
+# and the packages named as arguments (what packaging and its checks need).
 # SQLCipher 4 comes from this release's backports suite, on the archive the machine's apt
 # sources already name, pinned so that nothing else is taken from it.
 set -euo pipefail
@@ -13,6 +14,7 @@ packages+=(qt6-translations-l10n)
 # The fuzzers (scripts/fuzz.sh): clang and its libFuzzer runtime.
 packages+=(clang libclang-rt-dev)
 packages+=(postgresql libpq-dev)
+packages+=("$@")
 backported=(libsqlcipher-dev sqlcipher)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -13,6 +13,7 @@
 #include "ui/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -58,16 +59,30 @@ bool CZORVApp::InitInstance() {
     shown.start();
     QString failure;
     QStringList warnings;
-    if (OpenDatabase(failure, warnings)) {
+    const auto makeMainFrame = [this] {
         m_mainFrame = std::make_unique<CMainFrame>(*m_connection);
         m_mainFrame->setWindowTitle(u"禾岫宿舍管理系统V2.8"_s);
         // Cover the screen first: without a window manager there is nobody to maximise it.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             m_mainFrame->setGeometry(screen->availableGeometry());
-    }
+    };
+    m_chosenPath.clear();
+    m_firstStartDone = false;
+    Opening opening = OpenDatabase(failure, warnings);
+    if (opening == Opening::Opened)
+        makeMainFrame();
     WaitForPicture(shown.elapsed());
     splash.close();
 
+    if (opening == Opening::NoRegister) {
+        if (!FirstStart()) {
+            m_loginLeft = true;
+            return false;
+        }
+        opening = OpenDatabase(failure, warnings);
+        if (opening == Opening::Opened)
+            makeMainFrame();
+    }
     if (!m_mainFrame) {
         showConnectionFailure(failure);
         return false;
@@ -145,8 +160,17 @@ void CZORVApp::WaitForPicture(qint64 elapsedMs) {
     wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
-    const auto settings = DatabaseSettings::resolve(m_options.arguments, m_options.environment, m_options.programDir);
+CZORVApp::Opening CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
+    auto settings = DatabaseSettings::resolve(m_options.arguments, m_options.environment, m_options.programDir);
+    if (!m_chosenPath.isEmpty()) {
+        settings.path = m_chosenPath;
+        settings.dataFolder.clear();
+    }
+    m_resolved = settings;
+    // No register yet where the settings put it, and nothing else wrong but the key
+    // that creating it makes: the first start offers to create it.
+    if (!m_firstStartDone && (settings.ok() || settings.noKey) && settings.registerMissing())
+        return Opening::NoRegister;
     try {
         if (!settings.ok())
             throw DbError(settings.error);
@@ -155,11 +179,30 @@ bool CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
             warnings = RegisterFile::warnings(settings);
             NoteRunStarted(settings, warnings);
         }
-        return true;
+        return Opening::Opened;
     } catch (const DbError& error) {
         failure = error.message();
-        return false;
+        return !m_firstStartDone && error.kind() == DbError::Kind::Absent ? Opening::NoRegister : Opening::Failed;
     }
+}
+
+bool CZORVApp::FirstStart() {
+    // Whatever is chosen, the next opening's failure is told as it is.
+    m_firstStartDone = true;
+    const QFileInfo folder(QFileInfo(m_resolved.path).absolutePath());
+    CFirstStartDialog dialog(m_resolved, m_chooseFile ? m_chooseFile
+                                                      : CFirstStartDialog::fileDialog(
+                                                            folder.isDir() ? folder.filePath() : QDir::homePath()));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (dialog.choice() == CFirstStartDialog::Choice::Opened)
+        m_chosenPath = dialog.registerPath();
+    else if (dialog.wroteKey())
+        inform(u"已新建空的数据库：%1\n\n本机专用的密钥已写入配置文件 %2（只有本账户可以读写）。"
+               "没有这个密钥就打不开数据库和它的备份：请把配置文件复制一份，与备份分开妥善保存。"_s.arg(
+                   QDir::toNativeSeparators(QFileInfo(dialog.registerPath()).absoluteFilePath()),
+                   QDir::toNativeSeparators(m_resolved.configPath)));
+    return true;
 }
 
 void CZORVApp::NoteRunStarted(const DatabaseSettings& settings, QStringList& warnings) {

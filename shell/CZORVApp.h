@@ -2,6 +2,7 @@
 
 #include "data/DatabaseSettings.h"
 #include "data/RegisterState.h"
+#include "shell/CFirstStartDialog.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -42,8 +43,12 @@ public:
     // and the register, and records that the run ended cleanly.
     void ExitInstance();
     // InitInstance, the event loop, ExitInstance; returns the exit code (0 when the
-    // login form was left).
+    // login form or the first-start window was left).
     int Run();
+
+    // What the first-start window's "open an existing file" asks with (a file dialog
+    // unless set).
+    void setFileChooser(CFirstStartDialog::FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     // The main window; none before start-up and when start-up ended the program.
     CMainFrame* mainFrame() const { return m_mainFrame.get(); }
@@ -52,8 +57,13 @@ public:
 
 private:
     static void WaitForPicture(qint64 elapsedMs);
-    // False with the reason when the register cannot be used; else the warnings to show.
-    bool OpenDatabase(QString& failure, QStringList& warnings);
+    enum class Opening { Opened, Failed, NoRegister };
+    // Failed with the reason when the register cannot be used, NoRegister when there is
+    // none yet where the settings put it; else the warnings to show.
+    Opening OpenDatabase(QString& failure, QStringList& warnings);
+    // The first-start window; true when a register was created or a file chosen, which
+    // the next OpenDatabase opens.
+    bool FirstStart();
     // The file's state read (whether it needs its full check) and marked as in use.
     void NoteRunStarted(const DatabaseSettings& settings, QStringList& warnings);
     // True when nobody needs to log in or somebody did.
@@ -64,6 +74,11 @@ private:
     void FullCheckDone(const QString& damage, bool tell);
 
     Options m_options;
+    CFirstStartDialog::FileChooser m_chooseFile;
+    // The settings as start-up last read them, and the file the first start chose.
+    DatabaseSettings m_resolved;
+    QString m_chosenPath;
+    bool m_firstStartDone = false;
     bool m_loginLeft = false;
     // Declared before the window: released last, after the main window and its forms.
     std::unique_ptr<Connection> m_connection;

@@ -6,6 +6,7 @@
 #include "data/Maintenance.h"
 #include "data/OpenRegister.h"
 #include "data/PgConnection.h"
+#include "data/Places.h"
 #include "data/RegisterCopy.h"
 #include "data/RegisterFile.h"
 #include "data/Retry.h"
@@ -15,6 +16,8 @@
 #include "register/RegisterCheck.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -33,9 +36,10 @@ Commands:
   init          Create a new, empty, encrypted register with every table and index.
                 An existing file is never overwritten. When the settings file holds
                 no key, a new random key is made and written to it first.
-  backup FILE   Write a consistent copy of the register, with the same key, to the
+  backup [FILE] Write a consistent copy of the register, with the same key, to the
                 new file FILE. Safe while the program is running; copying the file
                 by hand is not (recent changes may still be in its -wal file).
+                Installed, without FILE: backups/JsbDb-<date>.db in the data folder.
   restore FILE [--yes]
                 Replace the register's content with the backup FILE, which any key
                 the settings record opens (a backup from before a rekey too); the
@@ -72,10 +76,14 @@ Commands:
                 Copy a register from a server into a new file (--db PATH, made with
                 the settings' key), for taking a copy home.
   --help        Show this text.
+  --version     Show the version.
 
-The file is JsbDb.db in the current directory unless --db PATH or the ZORV_DB
-environment variable names another. The key is the [database] key of the settings
-file named by ZORV_CONFIG, else of zorv.conf next to this program.
+Installed, the file is $XDG_DATA_HOME/zorv/JsbDb.db (~/.local/share/zorv/JsbDb.db)
+and the settings are $XDG_CONFIG_HOME/zorv/zorv.conf (~/.config/zorv/zorv.conf),
+made owner-only on first use. Run from its build folder, the file is JsbDb.db in
+the current directory and the settings are the zorv.conf next to this program.
+--db PATH or the ZORV_DB environment variable names another file, ZORV_CONFIG
+another settings file. The key is the [database] key of the settings file.
 With [database] engine = postgresql (and conninfo = ... or service = ...) in that
 file, init creates the tables on the server instead and the user commands work
 on the server's accounts; the password comes from ~/.pgpass or PGPASSFILE, never
@@ -217,6 +225,10 @@ int main(int argc, char** argv) {
         out << kUsage;
         return args.isEmpty() ? 2 : 0;
     }
+    if (args.contains(QStringLiteral("--version"))) {
+        out << "zorv-db " << ZORV_VERSION << Qt::endl;
+        return 0;
+    }
     const QString command = args.first();
     const auto settings = zorv::DatabaseSettings::resolve(args, QProcessEnvironment::systemEnvironment(),
                                                           QCoreApplication::applicationDirPath());
@@ -234,6 +246,10 @@ int main(int argc, char** argv) {
         break;
     }
     namespace M = zorv::Maintenance;
+    if (command == QStringLiteral("backup") && file.isEmpty() && !settings.backupFolder.isEmpty())
+        file = QDir(settings.backupFolder)
+                   .filePath(QStringLiteral("JsbDb-%1.db")
+                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
     try {
         if (command == QStringLiteral("init") && settings.onServer) {
             if (!settings.ok())
@@ -314,6 +330,9 @@ int main(int argc, char** argv) {
                 return 0;
             }
             if (command == QStringLiteral("backup")) {
+                if (!settings.backupFolder.isEmpty() && file.startsWith(settings.backupFolder + QLatin1Char('/')))
+                    if (const QString why = zorv::Places::makePrivateFolder(settings.backupFolder); !why.isEmpty())
+                        throw zorv::DbError(why);
                 M::backup(settings, file);
                 out << "Backed up " << where << " to " << file << Qt::endl;
                 return 0;

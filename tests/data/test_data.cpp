@@ -542,6 +542,9 @@ private Q_SLOTS:
 
     void settingsWithoutKey() {
         QTemporaryDir dir;
+        // A build tree whose zorv.conf is gone (an installed program would make its own).
+        QFile cache(dir.filePath(u"CMakeCache.txt"_s));
+        QVERIFY(cache.open(QIODevice::WriteOnly));
         QProcessEnvironment env;
         auto s = DatabaseSettings::resolve({u"zorv"_s}, env, dir.path());
         QVERIFY(!s.ok());

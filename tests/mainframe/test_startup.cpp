@@ -2,10 +2,14 @@
 
 #include "art/Artwork.h"
 #include "data/Accounts.h"
+#include "data/DatabaseSettings.h"
+#include "data/Maintenance.h"
 #include "data/RegisterFile.h"
 #include "data/RegisterState.h"
 #include "data/Schema.h"
 #include "data/Session.h"
+#include "register/RegisterCheck.h"
+#include "shell/CFirstStartDialog.h"
 #include "shell/CLoginDialog.h"
 #include "shell/CMainFrame.h"
 #include "shell/CSplashWnd.h"
@@ -36,6 +40,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +53,7 @@ enum class Picture { None, Valid, NotAPicture };
 enum class Database {
     Good,
     Missing,
+    MissingNoKey, // no register and no key in the settings yet: a fresh install
     Empty,
     WrongKey,
     NotADatabase,
@@ -76,7 +82,7 @@ public:
 
         QString path = m_db.path();
         QString key = TestDatabase::key();
-        if (database == Database::Missing)
+        if (database == Database::Missing || database == Database::MissingNoKey)
             path = m_dir.filePath(u"JsbDb.db"_s);
         if (database == Database::WrongKey)
             key = u"不是这把钥匙"_s;
@@ -111,6 +117,8 @@ public:
                                          ? u"host=%1 dbname=zorv connect_timeout=2"_s.arg(m_dir.path())
                                          : m_db.conninfo();
             writeFile(config, u"[database]\nengine=postgresql\nconninfo=%1\n"_s.arg(conninfo).toUtf8());
+        } else if (database == Database::MissingNoKey) {
+            writeFile(config, "[database]\n");
         } else {
             writeFile(config, u"[database]\nkey=%1\n"_s.arg(key).toUtf8());
         }
@@ -130,6 +138,8 @@ public:
     QString configPath() const { return m_dir.filePath(u"zorv.conf"_s); }
     QString path() const { return m_path; }
     QString folder() const { return m_dir.path(); }
+    // A sound register of the run's own, apart from the one the settings name.
+    QString otherRegister() const { return m_db.path(); }
 
 private:
     static QByteArray readFile(const QString& path) {
@@ -174,6 +184,40 @@ std::unique_ptr<QTimer> watchSplash(SplashSeen& seen) {
     return timer;
 }
 
+// Acts once on the first-start window when it shows, and keeps what it offered.
+class FirstStartDriver {
+public:
+    explicit FirstStartDriver(std::function<void(zorv::CFirstStartDialog&)> act) : m_act(std::move(act)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<zorv::CFirstStartDialog*>(widget);
+                if (!dialog || !dialog->isVisible() || m_seen)
+                    continue;
+                m_seen = true;
+                m_text = dialog->findChild<QLabel*>(u"text"_s)->text();
+                for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+                    m_buttons.append(button->objectName());
+                m_act(*dialog);
+            }
+        });
+        m_timer.start(20);
+    }
+    bool seen() const { return m_seen; }
+    const QString& text() const { return m_text; }
+    const QStringList& buttons() const { return m_buttons; }
+
+private:
+    std::function<void(zorv::CFirstStartDialog&)> m_act;
+    QTimer m_timer;
+    bool m_seen = false;
+    QString m_text;
+    QStringList m_buttons;
+};
+
+void click(QWidget& dialog, const char16_t* id) {
+    dialog.findChild<QPushButton*>(QString::fromUtf16(id))->click();
+}
+
 bool anyMainWindow() {
     for (const QWidget* widget : QApplication::topLevelWidgets())
         if (qobject_cast<const zorv::CMainFrame*>(widget))
@@ -189,6 +233,9 @@ private Q_SLOTS:
     void failedConnectionEndsProgram_data();
     void failedConnectionEndsProgram();
     void pictureFromAnEmptyFolder();
+    void firstStart_data();
+    void firstStart();
+    void firstStartOnServerOffersNothing();
     void serverRefusalEndsProgram_data();
     void serverRefusalEndsProgram();
     void startsMainWindow();
@@ -206,8 +253,6 @@ void TestStartup::failedConnectionEndsProgram_data() {
     QTest::addColumn<QString>("cause"); // the reason, which names the file and ends with the engine's text
     QTest::addColumn<QString>("detail");
 
-    QTest::newRow("missing file, no picture")
-        << Database::Missing << Picture::None << u"找不到数据库文件"_s << u"No such file or directory"_s;
     QTest::newRow("wrong key, picture") << Database::WrongKey << Picture::Valid
                                         << u"数据库密钥不正确，打不开数据库文件(请检查配置文件中的密钥)"_s
                                         << u"file is not a database"_s;
@@ -250,9 +295,7 @@ void TestStartup::failedConnectionEndsProgram() {
     QVERIFY(!anyMainWindow());
     QVERIFY(!run.app().connection());
     // The file was not touched.
-    QCOMPARE(QFile::exists(run.path()), database != Database::Missing);
-    if (database != Database::Missing)
-        QCOMPARE(readFile(run.path()), before);
+    QCOMPARE(readFile(run.path()), before);
     // The program's own picture, whatever the current folder holds (nothing, another
     // picture of the same name, or a broken one).
     QVERIFY(splash.visible);
@@ -271,6 +314,136 @@ void TestStartup::pictureFromAnEmptyFolder() {
     QCOMPARE(splash.PictureSize(), zorv::art::startupPicture().size());
     QVERIFY(splash.Show());
     QVERIFY(splash.isVisible());
+}
+
+enum class FirstChoice { Create, Open, OpenNotThere, OpenNothingThenQuit, Quit };
+
+void TestStartup::firstStart_data() {
+    QTest::addColumn<Database>("database");
+    QTest::addColumn<FirstChoice>("choice");
+    QTest::newRow("create with the settings' key") << Database::Missing << FirstChoice::Create;
+    QTest::newRow("create on a fresh install, no key yet") << Database::MissingNoKey << FirstChoice::Create;
+    QTest::newRow("open an existing file") << Database::Missing << FirstChoice::Open;
+    QTest::newRow("open a file that is not there") << Database::Missing << FirstChoice::OpenNotThere;
+    QTest::newRow("open, nothing chosen, quit") << Database::MissingNoKey << FirstChoice::OpenNothingThenQuit;
+    QTest::newRow("quit") << Database::Missing << FirstChoice::Quit;
+}
+
+// Where no register exists the first start offers to create one, open one, or quit.
+void TestStartup::firstStart() {
+    QFETCH(Database, database);
+    QFETCH(FirstChoice, choice);
+    if (TestDatabase::onServer())
+        QSKIP("a register file's first start (firstStartOnServerOffersNothing has the server's)");
+
+    StartupRun run(Picture::None, database);
+    const QString notThere = QDir(run.folder()).filePath(u"elsewhere/JsbDb.db"_s);
+    int chooserAsked = 0;
+    run.app().setFileChooser([&](QWidget*) {
+        ++chooserAsked;
+        return choice == FirstChoice::Open           ? run.otherRegister()
+               : choice == FirstChoice::OpenNotThere ? notThere
+                                                     : QString();
+    });
+    // Boxes after the window are answered; the window itself is this test's to answer.
+    std::optional<MessageBoxAnswerer> answerer;
+    FirstStartDriver driver([&](zorv::CFirstStartDialog& dialog) {
+        answerer.emplace();
+        switch (choice) {
+        case FirstChoice::Create:
+            click(dialog, zorv::CFirstStartDialog::Id::Create);
+            break;
+        case FirstChoice::Open:
+        case FirstChoice::OpenNotThere:
+            click(dialog, zorv::CFirstStartDialog::Id::Open);
+            break;
+        case FirstChoice::OpenNothingThenQuit:
+            click(dialog, zorv::CFirstStartDialog::Id::Open);
+            QVERIFY(dialog.isVisible()); // nothing chosen: the window stays
+            click(dialog, zorv::CFirstStartDialog::Id::Quit);
+            break;
+        case FirstChoice::Quit:
+            click(dialog, zorv::CFirstStartDialog::Id::Quit);
+            break;
+        }
+    });
+
+    // Leaving the window ends the run as the login form's leaving does: exit code 0.
+    const bool quits = choice == FirstChoice::Quit || choice == FirstChoice::OpenNothingThenQuit;
+    const bool started = quits ? run.app().Run() != 0 : run.app().InitInstance();
+    const auto end = qScopeGuard([&] { run.app().ExitInstance(); });
+
+    QVERIFY(driver.seen());
+    QVERIFY2(driver.text().contains(QDir::toNativeSeparators(run.path())), qPrintable(driver.text()));
+    QCOMPARE(driver.buttons(), (QStringList{u"create"_s, u"open"_s, u"quit"_s}));
+    QVERIFY(answerer);
+    QCOMPARE(chooserAsked, choice == FirstChoice::Create || choice == FirstChoice::Quit ? 0 : 1);
+    if (quits) {
+        QVERIFY(!started);
+        QVERIFY(answerer->records().isEmpty());
+        QVERIFY(!anyMainWindow());
+        QVERIFY(!QFile::exists(run.path()));
+        return;
+    }
+    if (choice == FirstChoice::OpenNotThere) {
+        // Every opening failure but the first start's own keeps the one failure message.
+        QVERIFY(!started);
+        QCOMPARE(answerer->texts(), QStringList{u"连接数据库失败!\r\n错误信息:%1"_s.arg(zorv::RegisterFile::refusal(
+                                        u"找不到数据库文件"_s, notThere, u"No such file or directory"_s))});
+        QVERIFY(!QFile::exists(notThere));
+        QVERIFY(!QFile::exists(run.path()));
+        return;
+    }
+    QVERIFY(started);
+    QVERIFY(run.app().mainFrame() && run.app().mainFrame()->isVisible());
+    QVERIFY(run.app().connection());
+    if (choice == FirstChoice::Open) {
+        QVERIFY(answerer->records().isEmpty());
+        QVERIFY(!QFile::exists(run.path()));
+        return;
+    }
+    // Created where the settings put it, owner-only, with a key the settings now hold.
+    run.app().ExitInstance();
+    const auto ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    QCOMPARE(QFile::permissions(run.path()), ownerOnly);
+    QCOMPARE(QFile::permissions(run.configPath()), ownerOnly);
+    QProcessEnvironment env;
+    env.insert(u"ZORV_CONFIG"_s, run.configPath());
+    const auto settings = zorv::DatabaseSettings::resolve({u"zorv-db"_s, u"--db"_s, run.path()}, env);
+    QVERIFY2(settings.ok(), qPrintable(settings.error));
+    QCOMPARE(zorv::Maintenance::check(settings, zorv::registerBreaches), QStringList());
+    if (database == Database::MissingNoKey) {
+        QVERIFY(settings.key != TestDatabase::key());
+        QCOMPARE(answerer->texts().size(), 1);
+        QVERIFY(answerer->texts().constFirst().contains(QDir::toNativeSeparators(run.configPath())));
+        QVERIFY(!answerer->texts().constFirst().contains(settings.key));
+    } else {
+        QCOMPARE(settings.key, TestDatabase::key());
+        QVERIFY(answerer->records().isEmpty());
+    }
+}
+
+// With a server whose database holds no register yet, the window says so and offers
+// only to quit; nothing is made on the server.
+void TestStartup::firstStartOnServerOffersNothing() {
+    if (!TestDatabase::onServer())
+        QSKIP("needs ZORV_TEST_ENGINE=postgresql");
+    StartupRun run(Picture::None, Database::OldLayout);
+    std::optional<MessageBoxAnswerer> answerer;
+    FirstStartDriver driver([&](zorv::CFirstStartDialog& dialog) {
+        answerer.emplace();
+        click(dialog, zorv::CFirstStartDialog::Id::Quit);
+    });
+
+    QCOMPARE(run.app().Run(), 0);
+
+    QVERIFY(driver.seen());
+    QCOMPARE(driver.buttons(), QStringList{u"quit"_s});
+    QVERIFY2(driver.text().contains(u"zorv-db init"_s) && driver.text().contains(run.configPath()),
+             qPrintable(driver.text()));
+    QVERIFY(answerer && answerer->records().isEmpty());
+    QVERIFY(!anyMainWindow());
 }
 
 void TestStartup::serverRefusalEndsProgram_data() {
