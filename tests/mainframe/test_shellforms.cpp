@@ -62,7 +62,7 @@ QList<QLineEdit*> idEdits(const QWidget& form) {
 
 qint64 rowsInDatabase(TestDatabase& db) {
     qint64 rows = db.count(zorv::Accounts::Table);
-    for (const zorv::Schema::Table& table : zorv::Schema::tables())
+    for (const zorv::Schema::Table& table : zorv::Schema::recordTables())
         rows += db.count(table.name);
     return rows;
 }

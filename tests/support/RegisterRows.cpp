@@ -51,7 +51,7 @@ Row roomKey(const QString& building, const QString& room) {
 QStringList snapshot(Connection& db) {
     QStringList rows;
     QStringList tables;
-    for (const Schema::Table& table : Schema::tables())
+    for (const Schema::Table& table : Schema::recordTables())
         tables.append(table.name);
     tables.append(Accounts::Table);
     for (const QString& name : std::as_const(tables)) {
