@@ -200,21 +200,19 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
 }
 
 int ListPrinter::print(QPrinter& printer, const ListProgress& progress) const {
-    const Layout l = layout(printer);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return 0;
-    for (int page = 0; page < l.pages; ++page) {
-        if (progress && !progress(page * l.rowsPerPage)) {
-            printer.abort();
-            return 0;
-        }
-        if (page > 0)
-            printer.newPage();
-        paintPage(painter, l, page);
-    }
-    painter.end();
-    return l.pages;
+    ListPages pages(*this);
+    return printPages(printer, pages, [&](int page, int) {
+        return !progress || progress(page * pages.layout().rowsPerPage);
+    });
+}
+
+int ListPages::layOut(QPrinter& printer) {
+    m_layout = m_list.layout(printer);
+    return m_layout.pages;
+}
+
+void ListPages::paintPage(QPainter& painter, int page) const {
+    m_list.paintPage(painter, m_layout, page);
 }
 
 } // namespace zorv
