@@ -3,6 +3,7 @@
 #include "art/Artwork.h"
 #include "data/Accounts.h"
 #include "data/DatabaseSettings.h"
+#include "data/OfficeName.h"
 #include "data/DbError.h"
 #include "data/OpenRegister.h"
 #include "data/RegisterFile.h"
@@ -147,6 +148,7 @@ void CZORVApp::WaitForPicture(qint64 elapsedMs) {
 
 bool CZORVApp::OpenDatabase(QString& failure, QStringList& warnings) {
     const auto settings = DatabaseSettings::resolve(m_options.arguments, m_options.environment, m_options.programDir);
+    office::setName(office::nameIn(settings.configPath));
     try {
         if (!settings.ok())
             throw DbError(settings.error);
