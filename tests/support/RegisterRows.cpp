@@ -55,6 +55,8 @@ QStringList snapshot(Connection& db) {
         tables.append(table.name);
     tables.append(Accounts::Table);
     for (const QString& name : std::as_const(tables)) {
+        if (db.tableColumns(name).isEmpty()) // a register of an older layout
+            continue;
         QStringList tableRows;
         for (Recordset rs(db, Query::table(name)); !rs.eof(); rs.moveNext()) {
             QStringList cells;
