@@ -133,7 +133,7 @@ std::vector<FormRow> rows() {
          .hides = {type<CSetStdDlg>, type<CFangZu>, type<CCountShui>}},
         {.form = formClass<CFangZu>(),
          .caption = u"房租列表",
-         .size = {650, 700},
+         .size = {650, 660},
          .at = Usual,
          .triggers = {{.bar = {5, 3, u"房租结算", 12, 3}, .commands = {cmd::Rent}}},
          .hides = {type<CShuiDlg>, type<CSetStdDlg>, type<CCountShui>}},

@@ -98,10 +98,10 @@ CFangZu::CFangZu(Connection& db, QWidget* parent)
     at(m_unpaidFields.control(Id::Building), dlu(168, 277, 49, 14));
     QPushButton* listUnpaid = at(Fields::button(this, Id::ListUnpaid, u"未结算名单"_s), dlu(250, 276, 60, 17));
     QPushButton* printUnpaid = at(Fields::button(this, Id::PrintUnpaid, u"打印名单"_s), dlu(327, 276, 60, 17));
-    at(m_unpaid, dlu(22, 304, 380, 100));
+    at(m_unpaid, dlu(22, 304, 380, 80));
     m_unpaid->setColumns(UnpaidColumns, 62);
     m_total->setObjectName(QString::fromUtf16(Id::Total));
-    at(m_total, dlu(22, 408, 380, 12));
+    at(m_total, dlu(22, 388, 380, 12));
 
     connect(settle, &QPushButton::clicked, this, &CFangZu::onSettle);
     connect(print, &QPushButton::clicked, this, &CFangZu::onPrintReceipt);
