@@ -73,7 +73,8 @@ CFangZu::CFangZu(Connection& db, QWidget* parent)
       m_total(new QLabel(this)) {
     setDialogKeys(DialogKeys::Standard);
 
-    at(new QGroupBox(u"静态"_s, this), dlu(23, 14, 377, 50));
+    // The fields were made before their frames: the frames go beneath them.
+    at(new QGroupBox(u"静态"_s, this), dlu(23, 14, 377, 50))->lower();
     at(new QLabel(u"学号："_s, this), dlu(35, 35, 28, 8));
     at(m_settling.control(Id::StudentNo), dlu(65, 34, 49, 14));
     at(new QLabel(u"姓名："_s, this), dlu(128, 35, 28, 8));
@@ -90,7 +91,7 @@ CFangZu::CFangZu(Connection& db, QWidget* parent)
     QPushButton* exit = at(Fields::button(this, Id::Exit, u"退    出"_s), dlu(308, 236, 68, 20));
 
     // Who has not paid: an academic year (this one at first) and, if wanted, a building.
-    at(new QGroupBox(u"未结算名单"_s, this), dlu(23, 264, 377, 34));
+    at(new QGroupBox(u"未结算名单"_s, this), dlu(23, 264, 377, 34))->lower();
     at(new QLabel(u"学年："_s, this), dlu(35, 279, 28, 8));
     at(m_unpaidFields.control(Id::Year), dlu(65, 277, 60, 14));
     m_unpaidFields.edit(Id::Year)->setText(rent::academicYear(QDate::currentDate()));

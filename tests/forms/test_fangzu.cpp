@@ -41,6 +41,7 @@ private Q_SLOTS:
     void receiptNeedsASelectedSettlement();
     void unpaid_data();
     void unpaid();
+    void fieldsTakeTheirClick();
     void exitHides();
 
 private:
@@ -181,6 +182,15 @@ void TestFangZu::unpaid() {
         listed.append(listCell(*m_form, id(Id::Unpaid), row, u"学号"_s));
     QCOMPARE(listed, students);
     QCOMPARE(m_form->findChild<QLabel*>(id(Id::Total))->text(), total);
+}
+
+// A click on a field reaches it: no frame lies over it.
+void TestFangZu::fieldsTakeTheirClick() {
+    for (const char16_t* field : {Id::StudentNo, Id::Name, Id::Year, Id::Building}) {
+        auto* edit = m_form->findChild<QWidget*>(id(field));
+        QVERIFY(edit);
+        QCOMPARE(m_form->childAt(edit->geometry().center()), edit);
+    }
 }
 
 void TestFangZu::exitHides() {
