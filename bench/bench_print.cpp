@@ -57,8 +57,9 @@ void BM_PrintPreviewFirstPage(benchmark::State& state) {
     const zorv::ListTable& table = residents();
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
-        const zorv::ListPrinter pages(table, QApplication::font());
-        printer.setPageOrientation(pages.preferredOrientation(printer));
+        const zorv::ListPrinter list(table, QApplication::font());
+        printer.setPageOrientation(list.preferredOrientation(printer));
+        zorv::ListPages pages(list);
         zorv::PrintPreview preview(printer, pages);
         int painted = -1;
         QObject::connect(&preview, &zorv::PrintPreview::pagePainted, [&](int page) { painted = page; });

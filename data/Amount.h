@@ -19,5 +19,8 @@ QString text(double amount);
 QString text(const Value& value);
 // Two decimals at least `width` characters wide, as "%4.2f" and "%5.2f" print them.
 QString fixed(double amount, int width);
+// The amount in Chinese capital numerals as receipts write it, rounded to the fen:
+// 壹佰元零伍角, 壹仟零肆元整, 伍分; "零元整" for nothing, "负" before a negative amount.
+QString capital(double amount);
 
 } // namespace zorv::Amount

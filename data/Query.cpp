@@ -50,8 +50,14 @@ QString Query::whereClause() const {
     return QStringLiteral(" where ") + m_conditions.join(QStringLiteral(" AND "));
 }
 
+Query& Query::orderBy(const QString& columns) {
+    m_order = columns;
+    return *this;
+}
+
 Statement Query::statement() const {
-    return {m_head + whereClause(), m_params};
+    return {m_head + whereClause() + (m_order.isEmpty() ? QString() : QStringLiteral(" order by ") + m_order),
+            m_params};
 }
 
 Statement Query::deleteStatement() const {

@@ -31,7 +31,9 @@ public:
     // A condition with its own '?' placeholders and their values, in order ("抄表日期>=?").
     Query& whereExpr(const QString& expression, const QList<Value>& values);
 
-    // The select with its conditions; no " where " when there is no condition.
+    // The rows' order after the conditions ("日期 desc, 学年 desc"); fixed text only.
+    Query& orderBy(const QString& columns);
+    // The select with its conditions and order; no " where " when there is no condition.
     Statement statement() const;
     // "delete from <table>" with the same conditions (table queries only).
     Statement deleteStatement() const;
@@ -47,6 +49,7 @@ private:
     QString m_head;
     QString m_table;
     QStringList m_conditions;
+    QString m_order;
     QList<Value> m_params;
 };
 

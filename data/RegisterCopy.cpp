@@ -23,7 +23,7 @@ QStringList copyRegister(Connection& from, Connection& to, const CopyOptions& op
     Transaction reading(from, Transaction::Read);
     Transaction writing(to);
     QList<std::pair<QString, QStringList>> tables;
-    for (const Schema::Table& t : Schema::tables()) {
+    for (const Schema::Table& t : Schema::recordTables()) {
         QStringList names;
         for (const Schema::Column& c : t.columns)
             names.append(c.name);

@@ -2,6 +2,7 @@
 
 #include "data/Accounts.h"
 #include "data/Connection.h"
+#include "data/RentTable.h"
 #include "data/Transaction.h"
 
 namespace zorv {
@@ -89,25 +90,9 @@ QStringList Schema::statements() {
 }
 
 QStringList Schema::statements(Connection::Engine engine) {
-    const bool server = engine == Connection::Engine::Server;
-    const auto typeOf = [server](const QString& type) {
-        if (!server)
-            return type;
-        if (type == QLatin1StringView("INTEGER"))
-            return QStringLiteral("bigint");
-        if (type == QLatin1StringView("REAL"))
-            return QStringLiteral("double precision");
-        return QStringLiteral("text");
-    };
     QStringList out;
-    for (const Table& t : tables()) {
-        QStringList cols;
-        if (server)
-            cols.append(QStringLiteral("_zorv_id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
-        for (const Column& c : t.columns)
-            cols.append(c.name + QLatin1Char(' ') + typeOf(c.type));
-        out.append(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))));
-    }
+    for (const Table& t : tables())
+        out.append(createStatement(t, engine));
     int n = 0;
     for (const Index& ix : kIndexes) {
         const QString table = QString::fromUtf16(ix.table);
@@ -116,6 +101,37 @@ QStringList Schema::statements(Connection::Engine engine) {
                             QString::fromUtf16(ix.columns)));
     }
     return out;
+}
+
+QString Schema::columnType(const QString& type, Connection::Engine engine) {
+    if (engine != Connection::Engine::Server)
+        return type;
+    if (type == QLatin1StringView("INTEGER"))
+        return QStringLiteral("bigint");
+    if (type == QLatin1StringView("REAL"))
+        return QStringLiteral("double precision");
+    return QStringLiteral("text");
+}
+
+QString Schema::createStatement(const Table& table, Connection::Engine engine) {
+    QStringList cols;
+    if (engine == Connection::Engine::Server)
+        cols.append(QStringLiteral("_zorv_id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+    for (const Column& c : table.columns)
+        cols.append(c.name + QLatin1Char(' ') + columnType(c.type, engine));
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table.name, cols.join(QStringLiteral(", ")));
+}
+
+const QList<Schema::LaterTable>& Schema::laterTables() {
+    static const QList<LaterTable> all = {{4, rentlist::table()}};
+    return all;
+}
+
+QList<Schema::Table> Schema::recordTables() {
+    QList<Table> all = tables();
+    for (const LaterTable& later : laterTables())
+        all.append(later.table);
+    return all;
 }
 
 int Schema::version() {
@@ -156,6 +172,9 @@ QStringList Schema::missing(Connection& db) {
     }
     if (db.schemaVersion() >= 2 && db.tableColumns(Accounts::Table).isEmpty())
         out.append(Accounts::Table);
+    for (const LaterTable& later : laterTables())
+        if (db.schemaVersion() >= later.version && db.tableColumns(later.table.name).isEmpty())
+            out.append(later.table.name);
     return out;
 }
 

@@ -28,6 +28,21 @@ public:
     };
 
     static const QList<Table>& tables();
+    // The tables later layouts added (not the accounts), each with the version that made
+    // it: what a copy of the register carries besides the twelve.
+    struct LaterTable {
+        int version;
+        Table table;
+    };
+    static const QList<LaterTable>& laterTables();
+    // The twelve tables and those of laterTables(): every table of the register's records.
+    static QList<Table> recordTables();
+    // A column's type on an engine: the file's TEXT / INTEGER / REAL, the server's text /
+    // bigint / double precision.
+    static QString columnType(const QString& type, Connection::Engine engine);
+    // CREATE TABLE IF NOT EXISTS for the table on an engine (on the server with the hidden
+    // identity column as its row key).
+    static QString createStatement(const Table& table, Connection::Engine engine);
     // CREATE TABLE and CREATE INDEX statements of the twelve tables, in order; they
     // leave what exists as it is.
     static QStringList statements();

@@ -36,6 +36,10 @@ constexpr const char16_t* Breaches[] = {
     u"X.栋号 = R.栋号 AND X.房间号码 = R.房间号码)) OR (t = 'SetRoom' AND NOT EXISTS (SELECT 1 FROM SetRoom X "
     u"WHERE X.栋号 = R.栋号 AND X.房间号码 = R.房间号码)) OR (t = 'RoomClear' AND NOT EXISTS (SELECT 1 FROM "
     u"RoomClear X WHERE X.栋号 = R.栋号 AND X.房间号码 = R.房间号码)) ORDER BY 栋号, 房间号码, t",
+    // A checked-out student keeps their settlements; only one never seen is a breach.
+    u"SELECT 'rent settlement of ' || 学号 || ' for ' || 学年 || ': the student was never a resident' "
+    u"FROM RentList R WHERE NOT EXISTS (SELECT 1 FROM StudentInfo S WHERE S.学号 = R.学号) AND NOT EXISTS "
+    u"(SELECT 1 FROM StudentQian Q WHERE Q.学号 = R.学号) ORDER BY 学号, 学年",
 };
 
 } // namespace

@@ -8,7 +8,8 @@ class Connection;
 
 // The register's own rules that `zorv-db check` reports: each room's counts against its
 // residents and its capacity, residents of rooms that do not exist, no bed taken twice,
-// each room's NumRoom, SetRoom and RoomClear rows. One line per breach, in that order;
+// each room's NumRoom, SetRoom and RoomClear rows, rent settled only for students who were
+// residents. One line per breach, in that order;
 // empty when the register keeps them all. Reads only.
 QStringList registerBreaches(Connection& db);
 

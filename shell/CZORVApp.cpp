@@ -3,6 +3,7 @@
 #include "art/Artwork.h"
 #include "data/Accounts.h"
 #include "data/DatabaseSettings.h"
+#include "data/OfficeName.h"
 #include "data/DbError.h"
 #include "data/OpenRegister.h"
 #include "data/RegisterFile.h"
@@ -167,6 +168,7 @@ CZORVApp::Opening CZORVApp::OpenDatabase(QString& failure, QStringList& warnings
         settings.dataFolder.clear();
     }
     m_resolved = settings;
+    office::setName(office::nameIn(settings.configPath));
     // No register yet where the settings put it, and nothing else wrong but the key
     // that creating it makes: the first start offers to create it.
     if (!m_firstStartDone && (settings.ok() || settings.noKey) && settings.registerMissing())

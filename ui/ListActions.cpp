@@ -71,10 +71,12 @@ ListProgress reporter(QProgressDialog& dialog) {
     };
 }
 
-void printOn(QPrinter& printer, const ListTable& content, const QFont& font, QWidget& list) {
-    const ListPrinter printer_(content, font);
-    const auto progress = progressFor(list, u"正在准备打印…"_s, content.rowCount);
-    printer_.print(printer, reporter(*progress));
+void printOn(QPrinter& printer, PageSource& pages, QWidget& owner) {
+    const auto progress = progressFor(owner, u"正在准备打印…"_s, 1);
+    printPages(printer, pages, [&](int done, int count) {
+        progress->setMaximum(count);
+        return reporter(*progress)(done);
+    });
 }
 
 } // namespace
@@ -209,36 +211,44 @@ void exportCsv(ResultList& list) {
 
 void print(ResultList& list) {
     const ListTable content = table(list, false);
+    const ListPrinter printer(content, list.font());
+    ListPages pages(printer);
+    printPages(list, pages, content.caption,
+               [&](QPrinter& target) { target.setPageOrientation(printer.preferredOrientation(target)); });
+}
+
+void printPages(QWidget& owner, PageSource& pages, const QString& caption, const PageSetup& setUp) {
     if (QPrinter* target = directPrinter()) {
-        target->setPageOrientation(ListPrinter(content, list.font()).preferredOrientation(*target));
-        printOn(*target, content, list.font(), list);
+        if (setUp)
+            setUp(*target);
+        printOn(*target, pages, owner);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(content.caption);
-    const ListPrinter pages(content, list.font());
-    printer.setPageOrientation(pages.preferredOrientation(printer));
-    PrintPreview preview(printer, pages, list.window());
-    preview.setWindowTitle(u"打印预览 - %1"_s.arg(content.caption));
+    printer.setDocName(caption);
+    if (setUp)
+        setUp(printer);
+    PrintPreview preview(printer, pages, owner.window());
+    preview.setWindowTitle(u"打印预览 - %1"_s.arg(caption));
     QObject::connect(&preview, &PrintPreview::printRequested, &preview, [&] {
-        printOn(printer, content, list.font(), list);
+        printOn(printer, pages, owner);
         preview.accept();
     });
     // Printing to a PDF file needs no printer.
     QObject::connect(&preview, &PrintPreview::pdfRequested, &preview, [&] {
-        const QString path =
-            choosePath(&preview, u"打印到 PDF"_s, content.caption, u".pdf"_s, u"PDF 文件 (*.pdf)"_s);
+        const QString path = choosePath(&preview, u"打印到 PDF"_s, caption, u".pdf"_s, u"PDF 文件 (*.pdf)"_s);
         if (path.isEmpty())
             return;
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(path);
-        pdf.setDocName(content.caption);
+        pdf.setDocName(caption);
         pdf.setPageLayout(printer.pageLayout());
-        printOn(pdf, content, list.font(), list);
+        printOn(pdf, pages, owner);
+        preview.relayout(); // the pages were laid out for the file
     });
     // The preview fits the screen it opens on.
-    if (const QScreen* screen = list.screen())
+    if (const QScreen* screen = owner.screen())
         preview.resize(preview.sizeHint().expandedTo(QSize(900, 700)).boundedTo(screen->availableGeometry().size() -
                                                                                  QSize(16, 40)));
     preview.exec();

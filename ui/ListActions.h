@@ -11,6 +11,7 @@ class QWidget;
 
 namespace zorv {
 
+class PageSource;
 class ResultList;
 
 // What a result list offers its user: copy, export to .xlsx or .csv, print preview.
@@ -45,6 +46,12 @@ void copy(const ResultList& list);
 void exportXlsx(ResultList& list);
 void exportCsv(ResultList& list);
 void print(ResultList& list);
+
+// Shows pages in the print preview, from where they go to a printer or a PDF file (or
+// straight onto the direct printer when one is set). setUp chooses paper and
+// orientation before the pages are laid out.
+using PageSetup = std::function<void(QPrinter&)>;
+void printPages(QWidget& owner, PageSource& pages, const QString& caption, const PageSetup& setUp = {});
 
 } // namespace listactions
 } // namespace zorv

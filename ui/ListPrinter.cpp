@@ -338,21 +338,24 @@ void ListPrinter::paintPage(QPainter& painter, const Layout& l, int page) const 
 }
 
 int ListPrinter::print(QPrinter& printer, const ListProgress& progress) const {
-    const Layout l = layout(printer);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return 0;
-    for (int page = 0; page < l.pages; ++page) {
-        if (progress && !progress(page * l.rowsPerPage)) {
-            printer.abort();
-            return 0;
-        }
-        if (page > 0)
-            printer.newPage();
-        paintPage(painter, l, page);
-    }
-    painter.end();
-    return l.pages;
+    ListPages pages(*this);
+    return printPages(printer, pages, [&](int page, int) {
+        return !progress || progress(page * pages.layout().rowsPerPage);
+    });
+}
+
+int ListPages::layOut(QPrinter& printer) {
+    // Printing or saving from the preview onto the same paper at the same resolution
+    // keeps the preview's layout and the texts it has shaped.
+    const bool same = m_layout.shaped && m_layout.resolution == printer.resolution() &&
+                      m_layout.width == printer.width() && m_layout.height == printer.height();
+    if (!same)
+        m_layout = m_list.layout(printer);
+    return m_layout.pages;
+}
+
+void ListPages::paintPage(QPainter& painter, int page) const {
+    m_list.paintPage(painter, m_layout, page);
 }
 
 } // namespace zorv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ListExport.h"
+#include "ui/PageSource.h"
 
 #include <QDate>
 #include <QFont>
@@ -59,6 +60,19 @@ private:
     QFont m_bold;
     QFont m_title;
     QDate m_date;
+};
+
+// A list's pages for the preview and the printing of pages.
+class ListPages final : public PageSource {
+public:
+    explicit ListPages(const ListPrinter& list) : m_list(list) {}
+    int layOut(QPrinter& printer) override;
+    void paintPage(QPainter& painter, int page) const override;
+    const ListPrinter::Layout& layout() const { return m_layout; }
+
+private:
+    const ListPrinter& m_list;
+    ListPrinter::Layout m_layout;
 };
 
 } // namespace zorv

@@ -54,8 +54,8 @@ private:
     QImage m_image;
 };
 
-PrintPreview::PrintPreview(QPrinter& printer, const ListPrinter& list, QWidget* parent)
-    : QDialog(parent), m_printer(printer), m_list(list), m_layout(list.layout(printer)), m_bar(new QToolBar(this)),
+PrintPreview::PrintPreview(QPrinter& printer, PageSource& pages, QWidget* parent)
+    : QDialog(parent), m_printer(printer), m_pages(pages), m_bar(new QToolBar(this)),
       m_pageBox(new QSpinBox(this)), m_pagesLabel(new QLabel(this)), m_scroll(new QScrollArea(this)),
       m_view(new PageView(*this)) {
     m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -103,10 +103,10 @@ PrintPreview::PrintPreview(QPrinter& printer, const ListPrinter& list, QWidget* 
 }
 
 void PrintPreview::relayout() {
-    m_layout = m_list.layout(m_printer);
-    m_pageBox->setRange(1, m_layout.pages);
-    m_pagesLabel->setText(u" / %1 "_s.arg(m_layout.pages));
-    m_page = std::clamp(m_page, 0, m_layout.pages - 1);
+    m_pageCount = std::max(1, m_pages.layOut(m_printer));
+    m_pageBox->setRange(1, m_pageCount);
+    m_pagesLabel->setText(u" / %1 "_s.arg(m_pageCount));
+    m_page = std::clamp(m_page, 0, m_pageCount - 1);
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(m_page + 1);
     fitView();
@@ -114,7 +114,7 @@ void PrintPreview::relayout() {
 }
 
 void PrintPreview::setCurrentPage(int page) {
-    page = std::clamp(page, 0, m_layout.pages - 1);
+    page = std::clamp(page, 0, m_pageCount - 1);
     if (page == m_page)
         return;
     m_page = page;
@@ -130,7 +130,7 @@ void PrintPreview::setZoom(Zoom zoom) {
 }
 
 void PrintPreview::fitView() {
-    const QSizeF paper = m_printer.pageLayout().fullRectPixels(int(m_layout.resolution)).size();
+    const QSizeF paper = m_printer.pageLayout().fullRectPixels(m_printer.resolution()).size();
     if (paper.isEmpty())
         return;
     QSizeF room = m_scroll->maximumViewportSize() - QSize(2 * PageMargin, 2 * PageMargin);
@@ -147,17 +147,17 @@ QImage PrintPreview::render(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     // The printer's resolution, so the fonts' point sizes come out as printed.
-    const int dotsPerMeter = int(std::lround(m_layout.resolution / 0.0254));
+    const int resolution = m_printer.resolution();
+    const int dotsPerMeter = int(std::lround(resolution / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    const int resolution = int(m_layout.resolution);
     const QPageLayout page = m_printer.pageLayout();
     const QRectF paper = page.fullRectPixels(resolution);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.scale(size.width() / paper.width(), size.height() / paper.height());
     painter.translate(page.paintRectPixels(resolution).topLeft());
-    m_list.paintPage(painter, m_layout, m_page);
+    m_pages.paintPage(painter, m_page);
     painter.end();
     Q_EMIT pagePainted(m_page);
     return image;

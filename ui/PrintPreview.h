@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ListPrinter.h"
+#include "ui/PageSource.h"
 
 #include <QDialog>
 #include <QImage>
@@ -13,16 +13,16 @@ class QToolBar;
 
 namespace zorv {
 
-// The preview of a printed list. It paints only the page shown, when it is shown: a
+// The preview of printed pages. It paints only the page shown, when it is shown: a
 // long list has thousands of pages, and the user looks at a few.
 class PrintPreview : public QDialog {
     Q_OBJECT
 public:
     enum class Zoom { FitWidth, FitPage };
 
-    PrintPreview(QPrinter& printer, const ListPrinter& list, QWidget* parent = nullptr);
+    PrintPreview(QPrinter& printer, PageSource& pages, QWidget* parent = nullptr);
 
-    int pageCount() const { return m_layout.pages; }
+    int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_page; } // 0-based
     void setCurrentPage(int page);
     void setZoom(Zoom zoom);
@@ -46,8 +46,8 @@ private:
     QImage render(QSize size);
 
     QPrinter& m_printer;
-    const ListPrinter& m_list;
-    ListPrinter::Layout m_layout;
+    PageSource& m_pages;
+    int m_pageCount = 1;
     int m_page = 0;
     Zoom m_zoom = Zoom::FitPage;
     QToolBar* m_bar;

@@ -1,15 +1,21 @@
 #include "forms/fees/CShuiDlg.h"
 
 #include "data/Amount.h"
+#include "data/OfficeName.h"
 #include "register/Billing.h"
+#include "register/UtilityNotices.h"
 #include "ui/Checks.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
+#include "ui/ListActions.h"
 #include "ui/ListQuery.h"
 #include "ui/ResultList.h"
+#include "ui/SlipPages.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -106,12 +112,40 @@ void listRoom(Form& form, ResultList& list, const FieldSet& lookups, const RoomL
              Refusal{QString::fromUtf16(lookup.notFound)}, Amount::text);
 }
 
-QHBoxLayout* line(FieldGrid* fields, QPushButton* button) {
+QHBoxLayout* line(FieldGrid* fields, std::initializer_list<QPushButton*> buttons) {
     auto* row = new QHBoxLayout;
     row->addLayout(fields, 1);
     row->addSpacing(24);
-    row->addWidget(button);
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
     return row;
+}
+
+// Two numbers of a notice's line: "100 / 110".
+QString pair(double first, double second) {
+    return Amount::text(first) + u" / "_s + Amount::text(second);
+}
+
+// A room's notice for its door, in the bill list's amounts.
+Slip noticeSlip(const fees::Notice& n) {
+    const QString residents = QString::number(n.residents);
+    return {office::name(),
+            u"水电费通知单"_s,
+            {{u"房    间"_s, u"%1栋 %2"_s.arg(n.building, n.room)},
+             {u"抄表日期"_s, n.date},
+             {u"水表 上次/本次"_s, pair(n.waterBase, n.waterNow)},
+             {u"用水（吨）"_s, Amount::text(n.waterUse)},
+             {u"电表 上次/本次"_s, pair(n.powerBase, n.powerNow)},
+             {u"用电（度）"_s, Amount::text(n.powerUse)},
+             {u"用水标准"_s, u"%1 吨/人 × %2 人"_s.arg(Amount::text(n.waterStandard), residents)},
+             {u"用电标准"_s, u"%1 度/人 × %2 人"_s.arg(Amount::text(n.powerStandard), residents)},
+             {u"超额 水/电"_s, pair(n.waterExcess, n.powerExcess)},
+             {u"单价 水/电"_s, pair(n.waterPrice, n.powerPrice)},
+             {u"水    费"_s, Amount::fixed(n.waterFee, 4) + u" 元"_s},
+             {u"电    费"_s, Amount::text(n.powerFee) + u" 元"_s},
+             {u"超额费 水/电"_s, pair(n.waterExcessFee, n.powerExcessFee)},
+             {u"费用合计"_s, Amount::text(n.total) + u" 元"_s}},
+            u"请于一周内到宿舍管理中心缴纳"_s};
 }
 
 } // namespace
@@ -132,7 +166,9 @@ CShuiDlg::CShuiDlg(Connection& db, QWidget* parent)
     auto* billingGrid = new FieldGrid(3);
     m_billing.placeIn(*billingGrid);
     auto* billing = new QGroupBox(u"水电费结算"_s, this);
-    billing->setLayout(line(billingGrid, bill));
+    QPushButton* printNotices = Fields::button(this, Id::PrintNotices, u"打印通知单"_s);
+    connect(printNotices, &QPushButton::clicked, this, &CShuiDlg::onPrintNotices);
+    billing->setLayout(line(billingGrid, {bill, printNotices}));
 
     auto* billsGrid = new FieldGrid(2);
     billsGrid->add(QString::fromUtf16(LookupTable[0].label), m_lookups.control(Id::BillsBuilding));
@@ -141,11 +177,11 @@ CShuiDlg::CShuiDlg(Connection& db, QWidget* parent)
     excessGrid->add(QString::fromUtf16(LookupTable[2].label), m_lookups.control(Id::ExcessBuilding));
     excessGrid->add(QString::fromUtf16(LookupTable[3].label), m_lookups.control(Id::ExcessRoom));
     auto* excessBox = new QGroupBox(u"超额费用列表"_s, this);
-    excessBox->setLayout(line(excessGrid, listExcess));
+    excessBox->setLayout(line(excessGrid, {listExcess}));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(billing);
-    layout->addLayout(line(billsGrid, listBills));
+    layout->addLayout(line(billsGrid, {listBills}));
     layout->addWidget(m_bills, 3);
     layout->addWidget(excessBox);
     layout->addWidget(m_excess, 2);
@@ -172,6 +208,22 @@ void CShuiDlg::onListBills() {
 
 void CShuiDlg::onListExcess() {
     listRoom(*this, *m_excess, m_lookups, ExcessLookup);
+}
+
+void CShuiDlg::onPrintNotices() {
+    const QString building = m_billing.text(Id::Building);
+    const QString date = m_billing.text(Id::Date);
+    QList<fees::Notice> found;
+    if (runQuery([&] { found = fees::notices(db(), building, date); }) != Outcome::Done)
+        return;
+    QList<Slip> slips;
+    slips.reserve(found.size());
+    for (const fees::Notice& notice : std::as_const(found))
+        slips.append(noticeSlip(notice));
+    // Four to an A4 page, two across and two down, to be cut apart.
+    SlipPages pages(std::move(slips), 2, 2, font());
+    listactions::printPages(*this, pages, u"水电费通知单 %1栋 %2"_s.arg(building, date),
+                            [](QPrinter& printer) { printer.setPageSize(QPageSize(QPageSize::A4)); });
 }
 
 } // namespace zorv

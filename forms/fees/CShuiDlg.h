@@ -8,7 +8,7 @@ namespace zorv {
 class ResultList;
 
 // Water and electricity billing: bills a room's new meter readings at the fee standards,
-// and lists a room's bills and its over-standard charges.
+// lists a room's bills and its over-standard charges, and prints a building's door notices.
 class CShuiDlg final : public Form {
     Q_OBJECT
 public:
@@ -19,6 +19,7 @@ public:
         static constexpr const char16_t* Water = u"1002";
         static constexpr const char16_t* Power = u"1003";
         static constexpr const char16_t* Bill = u"1040";
+        static constexpr const char16_t* PrintNotices = u"1041";
         static constexpr const char16_t* BillsBuilding = u"1015";
         static constexpr const char16_t* BillsRoom = u"1016";
         static constexpr const char16_t* ListBills = u"1039";
@@ -35,6 +36,7 @@ private:
     void onBill();
     void onListBills();
     void onListExcess();
+    void onPrintNotices();
 
     FieldSet m_billing;
     FieldSet m_lookups;

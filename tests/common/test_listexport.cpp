@@ -416,7 +416,8 @@ void TestListExport::previewPaintsOnlyThePagesShown() {
     const zorv::ListTable content = listactions::table(*m_list, false);
     const zorv::ListPrinter pages(content, m_list->font());
     QPrinter printer(QPrinter::HighResolution);
-    zorv::PrintPreview preview(printer, pages);
+    zorv::ListPages source(pages);
+    zorv::PrintPreview preview(printer, source);
     QSignalSpy painted(&preview, &zorv::PrintPreview::pagePainted);
     preview.resize(800, 600);
     preview.show();

@@ -31,7 +31,7 @@ namespace {
 // Every row of every table, in a stable order, as text.
 QStringList tablesOf(Connection& db) {
     QStringList out;
-    for (const Schema::Table& t : Schema::tables()) {
+    for (const Schema::Table& t : Schema::recordTables()) {
         QStringList names;
         for (const Schema::Column& c : t.columns)
             names.append(c.name);
@@ -175,7 +175,7 @@ void TestServer::tablesHaveTheirTypesAndAHiddenKey() {
     QVERIFY(Schema::missing(db).isEmpty());
     QCOMPARE(db.schemaVersion(), Schema::version());
     // Types as the file declares them: text, bigint, double precision; the key first and hidden.
-    for (const Schema::Table& table : Schema::tables()) {
+    for (const Schema::Table& table : Schema::recordTables()) {
         QStringList expected{u"_zorv_id bigint"_s};
         for (const Schema::Column& c : table.columns)
             expected.append(
@@ -414,7 +414,7 @@ void TestServer::copyRoundTripGivesIdenticalTables() {
 
     TestDatabase server;
     const QStringList copied = copyRegister(*file, server.connection());
-    QCOMPARE(copied.size(), Schema::tables().size());
+    QCOMPARE(copied.size(), Schema::recordTables().size());
     QCOMPARE(tablesOf(server.connection()), original);
     // A second copy onto a register with rows is refused and adds nothing.
     QVERIFY_THROWS_EXCEPTION(DbError, copyRegister(*file, server.connection()));

@@ -1,11 +1,14 @@
 #include "tests/forms/FormKit.h"
 
+#include "ui/ListActions.h"
 #include "ui/ResultList.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -90,6 +93,22 @@ QStringList listRow(QWidget& form, QStringView listId, int row) {
     for (int column = 0; column < list->columnCount(); ++column)
         cells.append(list->itemText(row, column));
     return cells;
+}
+
+void printToPdf(QWidget& form, QStringView button, const QString& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    zorv::listactions::setDirectPrinter(&printer);
+    click(form, button);
+    zorv::listactions::setDirectPrinter(nullptr);
+}
+
+QString pdfTool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 QStringList listedPairs(QWidget& form, QStringView listId, const QString& first, const QString& second) {

@@ -57,6 +57,14 @@ QStringList listedPairs(QWidget& form, QStringView listId, const QString& first,
 // The header texts of a list and the width of each column.
 QStringList headers(QWidget& form, QStringView listId);
 QList<int> widths(QWidget& form, QStringView listId);
+// ---- printing ---------------------------------------------------------------------
+
+// Clicks the print button with a PDF file at `path` as the printer, straight, no preview.
+void printToPdf(QWidget& form, QStringView button, const QString& path);
+// What a poppler tool (pdftotext, pdfinfo) prints for the arguments, in compatibility
+// forms: shared glyphs read back as radicals (人 as ⼈) map back.
+QString pdfTool(const QString& tool, const QStringList& arguments);
+
 // The boxes a case expects: its message, or none when the message is empty.
 inline QStringList boxes(const QString& message) {
     return message.isEmpty() ? QStringList() : QStringList{message};

@@ -2,11 +2,8 @@
 #include "forms/fees/CFangZu.h"
 #include "forms/residence/CQianRenDlg.h"
 #include "tests/forms/FormKit.h"
-#include "ui/ListActions.h"
 #include "ui/ResultList.h"
 
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -15,27 +12,20 @@ using namespace formtest;
 
 namespace {
 
-template <class F> QString printedBy(const QString& button, const QStringList& row) {
+template <class F>
+QString printedBy(const QString& button, const QStringList& row, const QString& listId = u"1014"_s) {
     Fixture<F> f;
-    auto* list = f.form->template findChild<zorv::ResultList*>(u"1014"_s);
+    auto* list = f.form->template findChild<zorv::ResultList*>(listId);
     if (!list)
         return {};
     list->appendRow(row);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"print.pdf"_s);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    zorv::listactions::setDirectPrinter(&printer);
     auto* print = f.form->template findChild<QPushButton*>(button);
-    if (print && print->isEnabled())
-        print->click();
-    zorv::listactions::setDirectPrinter(nullptr);
-    QProcess text;
-    text.start(u"pdftotext"_s, {path, u"-"_s});
-    text.waitForFinished(30000);
-    // Shared glyphs read back as radicals (人 as ⼈); compatibility forms map them back.
-    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    if (!print || !print->isEnabled())
+        return {};
+    printToPdf(*f.form, button, path);
+    return pdfTool(u"pdftotext"_s, {path, u"-"_s});
 }
 
 } // namespace
@@ -48,8 +38,9 @@ private Q_SLOTS:
         QVERIFY2(text.contains(u"对迁出人员查询"_s) && text.contains(u"2004001"_s) && text.contains(u"张三"_s),
                  qPrintable(text));
     }
-    void rentListPrints() {
-        const QString text = printedBy<zorv::CFangZu>(u"1017"_s, {u"2004002"_s, u"李四"_s, u"2026-09-01"_s, u"900"_s});
+    void rentUnpaidListPrints() {
+        const QString text = printedBy<zorv::CFangZu>(
+            u"1025"_s, {u"2004002"_s, u"李四"_s, u"1"_s, u"101"_s, u"2"_s, u"900"_s}, u"1023"_s);
         QVERIFY2(text.contains(u"房租列表"_s) && text.contains(u"2004002"_s) && text.contains(u"李四"_s),
                  qPrintable(text));
     }

@@ -1,5 +1,9 @@
 #include "forms/fees/CShuiDlg.h"
+#include "register/UtilityNotices.h"
 #include "tests/forms/FormKit.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace formtest;
@@ -41,6 +45,9 @@ private Q_SLOTS:
     void listsAskForTheRoom();
     void listsOfARoom();
     void valueTextWithoutBinaryNoise();
+    void noticesFourToAPage();
+    void noticesNeedABilledBuilding_data();
+    void noticesNeedABilledBuilding();
 
 private:
     QList<FailureCase> failureCases() override;
@@ -260,6 +267,55 @@ void TestShui::valueTextWithoutBinaryNoise() {
 }
 
 // The bill, the meter bases and the excess of one billing are stored together or not at all.
+// Five rooms billed on the day, one the day after: two pages of notices for the day, and
+// room 108's notice in the bill's numbers.
+void TestShui::noticesFourToAPage() {
+    for (const QString& room : {u"101"_s, u"102"_s, u"103"_s, u"104"_s}) {
+        addRoom(*m_conn, u"1"_s, room, 4, 2);
+        m_conn->execute({u"update SetRoom set 水表底数=100, 电表底数=200 where 房间号码 = ?"_s, {room}});
+        bill(u"105"_s, u"240"_s, Day, room);
+    }
+    m_conn->execute({u"update NumRoom set 入住人数 = 3 where 房间号码 = '108'"_s, {}});
+    bill(u"110"_s, u"300"_s);
+    bill(u"120"_s, u"400"_s, Day.addDays(1));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"notices.pdf"_s);
+    setDate(*m_form, Id::Date, Day);
+    setText(*m_form, id(Id::Building), u"1"_s);
+    printToPdf(*m_form, id(Id::PrintNotices), path);
+
+    const QString info = pdfTool(u"pdfinfo"_s, {path});
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+2\\n"_s)), qPrintable(info));
+    QVERIFY2(info.contains(u"(A4)"_s), qPrintable(info));
+    // The second page holds the fifth room alone: 108, in the bill list's numbers.
+    const QString last = pdfTool(u"pdftotext"_s, {u"-f"_s, u"2"_s, u"-layout"_s, path, u"-"_s});
+    for (const QString& expected :
+         {u"水电费通知单"_s, u"1栋 108"_s, u"2006-03-07"_s, u"100 / 110"_s, u"200 / 300"_s, u"8 吨/人 × 3 人"_s,
+          u"50 度/人 × 3 人"_s, u"2 / 50"_s, u"2.5 / 0.6"_s, u"25.00 元"_s, u"60 元"_s, u"5 / 30"_s, u"85 元"_s})
+        QVERIFY2(last.contains(expected), qPrintable(expected + u" in "_s + last));
+    QVERIFY2(!last.contains(u"1栋 101"_s), qPrintable(last));
+    QCOMPARE(pdfTool(u"pdftotext"_s, {path, u"-"_s}).count(u"水电费通知单"_s), 5);
+}
+
+void TestShui::noticesNeedABilledBuilding_data() {
+    QTest::addColumn<QString>("building");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no building") << QString() << zorv::fees::NoticeBuildingText;
+    QTest::newRow("no bill that day") << u"1"_s << zorv::fees::NoBillsText.arg(u"1"_s, u"2006-03-08"_s);
+}
+
+void TestShui::noticesNeedABilledBuilding() {
+    QFETCH(QString, building);
+    QFETCH(QString, message);
+    bill(u"110"_s, u"300"_s);
+    MessageBoxAnswerer answerer;
+    setDate(*m_form, Id::Date, Day.addDays(1));
+    setText(*m_form, id(Id::Building), building);
+    click(*m_form, Id::PrintNotices);
+    QCOMPARE(answerer.texts(), QStringList{message});
+}
+
 QList<FailureCase> TestShui::failureCases() {
     const auto billing = [this] {
         bill(u"110"_s, u"300"_s);

@@ -72,6 +72,7 @@ void TestNavigation::showsFormAndHidesOthers_data() {
     row("设置标准", 5, 0, ByBar, u"CSetStdDlg"_s, {161, 98, 680, 350}, {u"CShuiDlg"_s, u"CFangZu"_s, u"CCountShui"_s});
     row("水电费", 5, 1, ByBar, u"CShuiDlg"_s, {161, 98, 860, 615}, {u"CSetStdDlg"_s, u"CFangZu"_s, u"CCountShui"_s});
     row("水电统计", 5, 2, ByBar, u"CCountShui"_s, {161, 98, 680, 460}, {u"CShuiDlg"_s, u"CSetStdDlg"_s, u"CFangZu"_s});
+    row("房租结算", 5, 3, ByBar, u"CFangZu"_s, {161, 98, 650, 660}, {u"CShuiDlg"_s, u"CSetStdDlg"_s, u"CCountShui"_s});
     row("维修登记", 6, 0, ByBar, u"CWeixiuDlg"_s, {161, 98, 730, 510}, {u"CSelectXiuDlg"_s, u"CSelectSXiu"_s});
     row("公有查询", 6, 1, ByBar, u"CSelectXiuDlg"_s, {161, 98, 800, 460}, {u"CWeixiuDlg"_s, u"CSelectSXiu"_s});
     row("私有查询", 6, 2, ByBar, u"CSelectSXiu"_s, {161, 98, 800, 460}, {u"CWeixiuDlg"_s, u"CSelectXiuDlg"_s});
@@ -97,7 +98,7 @@ void TestNavigation::showsFormAndHidesOthers_data() {
     row("menu 查看记录", 1, -1, 32794, u"CTiaoFangDlg"_s, wide, {});
     row("menu 水电费", 1, -1, 32795, u"CShuiDlg"_s, {161, 98, 860, 615},
         {u"CSetStdDlg"_s, u"CFangZu"_s, u"CCountShui"_s});
-    row("menu 房租费", 1, -1, 32796, u"CFangZu"_s, {161, 98, 650, 460},
+    row("menu 房租费", 1, -1, 32796, u"CFangZu"_s, {161, 98, 650, 660},
         {u"CShuiDlg"_s, u"CSetStdDlg"_s, u"CCountShui"_s});
     row("menu 维修登记", 1, -1, 32799, u"CWeixiuDlg"_s, {161, 98, 730, 510}, {u"CSelectXiuDlg"_s, u"CSelectSXiu"_s});
     row("menu 记录查询", 1, -1, 32800, u"CSelectXiuDlg"_s, {161, 98, 800, 460}, {u"CWeixiuDlg"_s, u"CSelectSXiu"_s});

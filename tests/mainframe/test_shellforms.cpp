@@ -1,14 +1,11 @@
 #include "FrameFixture.h"
 #include "suites.h"
 
-#include "data/Accounts.h"
-#include "data/Schema.h"
 #include "forms/fees/CFangZu.h"
 #include "forms/shell/CPasswordDlg.h"
 #include "forms/shell/CUserDlg.h"
 #include "shell/CLoginDialog.h"
 #include "shell/FormRegistry.h"
-#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/ResultList.h"
 
@@ -25,7 +22,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using zorv::test::MessageBoxAnswerer;
 
 namespace {
 
@@ -60,13 +56,6 @@ QList<QLineEdit*> idEdits(const QWidget& form) {
     return edits;
 }
 
-qint64 rowsInDatabase(TestDatabase& db) {
-    qint64 rows = db.count(zorv::Accounts::Table);
-    for (const zorv::Schema::Table& table : zorv::Schema::tables())
-        rows += db.count(table.name);
-    return rows;
-}
-
 } // namespace
 
 class TestShellForms : public QObject {
@@ -74,8 +63,6 @@ class TestShellForms : public QObject {
 private Q_SLOTS:
     void formKeepsWhatItHeld_data();
     void formKeepsWhatItHeld();
-    void buttonsWithoutAction_data();
-    void buttonsWithoutAction();
     void enterAndEscapeHide_data();
     void enterAndEscapeHide();
     void layouts_data();
@@ -127,36 +114,6 @@ void TestShellForms::formKeepsWhatItHeld() {
     QCOMPARE(shown->findChild<QLineEdit*>(field)->text(), kept ? u"wang01"_s : QString());
 }
 
-void TestShellForms::buttonsWithoutAction_data() {
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QString>("button");
-    QTest::newRow("结算房租") << u"CFangZu"_s << u"1013"_s;
-    QTest::newRow("退出 of the rent list") << u"CFangZu"_s << u"1018"_s;
-}
-
-void TestShellForms::buttonsWithoutAction() {
-    QFETCH(QString, form);
-    QFETCH(QString, button);
-
-    MessageBoxAnswerer answerer;
-    TestDatabase db;
-    const auto shown = makeForm(form, db.connection());
-    shown->show();
-    for (QLineEdit* edit : idEdits(*shown))
-        QTest::keyClicks(edit, u"7351"_s);
-
-    auto* push = shown->findChild<QPushButton*>(button);
-    QVERIFY(push);
-    QTest::mouseClick(push, Qt::LeftButton);
-    QTest::qWait(20);
-
-    QVERIFY(shown->isVisible());
-    QVERIFY(answerer.records().isEmpty());
-    QCOMPARE(rowsInDatabase(db), 0);
-    for (const QLineEdit* edit : idEdits(*shown))
-        QCOMPARE(edit->text(), u"7351"_s);
-}
-
 void TestShellForms::enterAndEscapeHide_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<int>("key");
@@ -194,9 +151,11 @@ void TestShellForms::layouts_data() {
                               << QStringList{u"1000"_s, u"1001"_s, u"1002"_s}
                               << QStringList{u"1013 添加用户"_s, u"1014 用户列表"_s, u"1015 删除用户"_s,
                                              u"1 退出程序"_s};
-    QTest::newRow("CFangZu") << u"CFangZu"_s << QStringList{u"静态"_s}
-                             << QStringList{u"学号："_s, u"姓名："_s, u"日期："_s} << QStringList{u"1000"_s, u"1001"_s}
-                             << QStringList{u"1013 结算房租"_s, u"1017 打    印"_s, u"1018 退    出"_s};
+    QTest::newRow("CFangZu") << u"CFangZu"_s << QStringList{u"静态"_s, u"未结算名单"_s}
+                             << QStringList{QString(), u"学号："_s, u"姓名："_s, u"日期："_s, u"学年："_s, u"栋号："_s}
+                             << QStringList{u"1000"_s, u"1001"_s, u"1019"_s, u"1020"_s}
+                             << QStringList{u"1013 结算房租"_s, u"1017 打    印"_s, u"1018 退    出"_s,
+                                            u"1022 未结算名单"_s, u"1025 打印名单"_s};
 }
 
 void TestShellForms::layouts() {
@@ -240,9 +199,9 @@ void TestShellForms::rentListHeader() {
         QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), columns[c].first);
         QCOMPARE(list->horizontalHeader()->sectionSize(c), columns[c].second);
     }
-    // Every control lies inside the form's 650x460 client area.
+    // Every control lies inside the form's 650x660 client area.
     for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        QVERIFY2(QRect(0, 0, 650, 460).contains(child->geometry()), qPrintable(child->objectName()));
+        QVERIFY2(QRect(0, 0, 650, 660).contains(child->geometry()), qPrintable(child->objectName()));
 }
 
 void TestShellForms::loginForm() {

@@ -51,10 +51,12 @@ Row roomKey(const QString& building, const QString& room) {
 QStringList snapshot(Connection& db) {
     QStringList rows;
     QStringList tables;
-    for (const Schema::Table& table : Schema::tables())
+    for (const Schema::Table& table : Schema::recordTables())
         tables.append(table.name);
     tables.append(Accounts::Table);
     for (const QString& name : std::as_const(tables)) {
+        if (db.tableColumns(name).isEmpty()) // a register of an older layout
+            continue;
         QStringList tableRows;
         for (Recordset rs(db, Query::table(name)); !rs.eof(); rs.moveNext()) {
             QStringList cells;

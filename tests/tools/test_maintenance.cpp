@@ -33,7 +33,7 @@ struct Crash {};
 // give the same dump.
 QStringList dump(SqliteConnection& db) {
     QStringList out;
-    for (const Schema::Table& t : Schema::tables())
+    for (const Schema::Table& t : Schema::recordTables())
         out += db.textColumn(u"SELECT '%1:' || quote(rowid) || ',' || %2 FROM %1 ORDER BY rowid"_s.arg(t.name, [&t] {
             QStringList cols;
             for (const auto& c : t.columns)

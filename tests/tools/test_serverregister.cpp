@@ -194,7 +194,7 @@ private Q_SLOTS:
         const QStringList before = test::snapshot(r.db());
         // One delete for each table, then one insert for each row of the backup.
         auto file = RegisterFile::open(backup, {r.settings().key}, RegisterFile::Purpose::Inspect).connection;
-        const int writes = int(Schema::tables().size()) + 1 + int(test::snapshot(*file).size());
+        const int writes = int(Schema::recordTables().size()) + 1 + int(test::snapshot(*file).size());
         file.reset();
 
         auto server = PgConnection::connect(r.settings().conninfo);

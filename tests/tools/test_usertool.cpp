@@ -9,10 +9,15 @@
 #include "data/RegisterFile.h"
 #include "data/Row.h"
 #include "data/Schema.h"
+#include "data/RentTable.h"
 #include "data/Transaction.h"
+#include "register/Rent.h"
+#include "tests/support/RegisterRows.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -96,6 +101,7 @@ private Q_SLOTS:
     void unlockEndsAWait();
     void olderFileGetsAccountsByUpgrade();
     void accountsOfAnOlderLayoutGetWaitsByUpgrade();
+    void rentListJoinsALayout2Register();
     void initLeavesARegisterOnTheServer();
 };
 
@@ -229,6 +235,45 @@ void TestUserTool::olderFileGetsAccountsByUpgrade() {
     auto db = zorv::RegisterFile::open(r.settings()).connection;
     QVERIFY(db->tableColumns(A::Table).contains(A::HashColumn));
     QVERIFY(!A::anyAccount(*db));
+}
+
+// A register of layout version 2, with residents, gets the rent settlements by zorv-db
+// upgrade on the file and by zorv-db init on the server; its rows stay as they were.
+void TestUserTool::rentListJoinsALayout2Register() {
+    Desk r;
+    QStringList before;
+    {
+        auto db = r.open();
+        for (const QString& table : {zorv::rentlist::Table, A::Table, A::UnknownNamesTable})
+            db->execute({u"DROP TABLE %1"_s.arg(table), {}});
+        zorv::Transaction tx(*db);
+        for (const QString& sql : A::tableStatements(db->engine()))
+            db->execute({sql, {}});
+        db->setSchemaVersion(2);
+        zorv::test::addRoom(*db, u"1"_s, u"101"_s, 4, 1);
+        zorv::test::addResident(*db, u"2004001"_s, u"张三"_s, u"1"_s, u"101"_s, u"1"_s);
+        tx.commit();
+        QVERIFY(zorv::Schema::missing(*db).isEmpty()); // a layout 2 register lacks nothing of its own
+        before = zorv::test::snapshot(*db);
+    }
+    const ToolRun run = runWithInput(r, {TestDatabase::onServer() ? u"init"_s : u"upgrade"_s}, {});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const auto db = r.open();
+    QCOMPARE(db->schemaVersion(), zorv::Schema::version());
+    QVERIFY(zorv::Schema::missing(*db).isEmpty());
+    QCOMPARE(zorv::test::snapshot(*db), before);
+    // Settling works on it, and a second settlement of the year is kept out by its index too.
+    {
+        zorv::Transaction tx(*db);
+        zorv::rent::settle(*db, u"2004001"_s, u"张三"_s, QDate(2025, 9, 1), QString());
+        tx.commit();
+    }
+    QVERIFY_THROWS_EXCEPTION(zorv::DbError, db->insert(zorv::rentlist::Table, {u"学号"_s, u"学年"_s},
+                                                        {u"2004001"_s, u"2025-2026"_s}));
+    if (!TestDatabase::onServer()) // the usual copy of the file before the upgrade
+        QVERIFY(!QDir(QFileInfo(r.path()).absolutePath())
+                     .entryList({QFileInfo(r.path()).fileName() + u".before-upgrade-*"_s})
+                     .isEmpty());
 }
 
 // The accounts as layout version 2 made them, with one in use, are brought up to date by
