@@ -73,8 +73,7 @@ CFangZu::CFangZu(Connection& db, QWidget* parent)
       m_total(new QLabel(this)) {
     setDialogKeys(DialogKeys::Standard);
 
-    // The fields were made before their frames: the frames go beneath them.
-    at(new QGroupBox(u"静态"_s, this), dlu(23, 14, 377, 50))->lower();
+    at(new QGroupBox(u"静态"_s, this), dlu(23, 14, 377, 50));
     at(new QLabel(u"学号："_s, this), dlu(35, 35, 28, 8));
     at(m_settling.control(Id::StudentNo), dlu(65, 34, 49, 14));
     at(new QLabel(u"姓名："_s, this), dlu(128, 35, 28, 8));
@@ -91,7 +90,7 @@ CFangZu::CFangZu(Connection& db, QWidget* parent)
     QPushButton* exit = at(Fields::button(this, Id::Exit, u"退    出"_s), dlu(308, 236, 68, 20));
 
     // Who has not paid: an academic year (this one at first) and, if wanted, a building.
-    at(new QGroupBox(u"未结算名单"_s, this), dlu(23, 264, 377, 34))->lower();
+    at(new QGroupBox(u"未结算名单"_s, this), dlu(23, 264, 377, 34));
     at(new QLabel(u"学年："_s, this), dlu(35, 279, 28, 8));
     at(m_unpaidFields.control(Id::Year), dlu(65, 277, 60, 14));
     m_unpaidFields.edit(Id::Year)->setText(rent::academicYear(QDate::currentDate()));
@@ -103,6 +102,12 @@ CFangZu::CFangZu(Connection& db, QWidget* parent)
     m_unpaid->setColumns(UnpaidColumns, 62);
     m_total->setObjectName(QString::fromUtf16(Id::Total));
     at(m_total, dlu(22, 388, 380, 12));
+
+    // The fields were made before their frames: they go above them, so clicks reach them.
+    for (const char16_t* field : {Id::StudentNo, Id::Name, Id::Date})
+        m_settling.control(field)->raise();
+    for (const char16_t* field : {Id::Year, Id::Building})
+        m_unpaidFields.control(field)->raise();
 
     connect(settle, &QPushButton::clicked, this, &CFangZu::onSettle);
     connect(print, &QPushButton::clicked, this, &CFangZu::onPrintReceipt);
