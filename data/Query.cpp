@@ -50,8 +50,22 @@ QString Query::whereClause() const {
     return QStringLiteral(" where ") + m_conditions.join(QStringLiteral(" AND "));
 }
 
+Query& Query::orderBy(const QString& columns) {
+    Q_ASSERT(m_table.isEmpty());
+    m_order = QStringLiteral(" order by ") + columns;
+    return *this;
+}
+
 Statement Query::statement() const {
-    return {m_head + whereClause(), m_params};
+    return {m_head + whereClause() + m_order, m_params};
+}
+
+Query Query::counted() const {
+    Q_ASSERT(!m_table.isEmpty());
+    Query count = *this;
+    count.m_head = QStringLiteral("select count(*) from ") + m_table;
+    count.m_table.clear();
+    return count;
 }
 
 Statement Query::deleteStatement() const {

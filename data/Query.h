@@ -31,11 +31,15 @@ public:
     // A condition with its own '?' placeholders and their values, in order ("抄表日期>=?").
     Query& whereExpr(const QString& expression, const QList<Value>& values);
 
+    // " order by <columns>" after the conditions (read-only queries).
+    Query& orderBy(const QString& columns);
     // The select with its conditions; no " where " when there is no condition.
     Statement statement() const;
     // "delete from <table>" with the same conditions (table queries only).
     Statement deleteStatement() const;
 
+    // "select count(*) from <table>" with the same conditions (table queries only).
+    Query counted() const;
     // The table whose rows may be written back; empty for a read-only query.
     const QString& writableTable() const { return m_table; }
     const QStringList& conditions() const { return m_conditions; }
@@ -47,6 +51,7 @@ private:
     QString m_head;
     QString m_table;
     QStringList m_conditions;
+    QString m_order;
     QList<Value> m_params;
 };
 

@@ -1,8 +1,11 @@
 #include "data/Schema.h"
 
 #include "data/Accounts.h"
+#include "data/AuditLog.h"
 #include "data/Connection.h"
 #include "data/Transaction.h"
+
+using namespace Qt::StringLiterals;
 
 namespace zorv {
 
@@ -122,7 +125,7 @@ int Schema::version() {
     return upgrades().isEmpty() ? 0 : upgrades().constLast().version;
 }
 
-int Schema::upgrade(Connection& db) {
+int Schema::upgrade(Connection& db, const QString& command) {
     int done = 0;
     for (const Upgrade& step : upgrades()) {
         Transaction tx(db);
@@ -132,6 +135,8 @@ int Schema::upgrade(Connection& db) {
         for (const QString& sql : step.statements(db.engine()))
             db.execute({sql, {}});
         db.setSchemaVersion(step.version);
+        if (!command.isEmpty() && !db.tableColumns(AuditLog::Table).isEmpty())
+            AuditLog::recordCommand(db, command, {{u"结构版本"_s, step.version}});
         tx.commit();
         ++done;
     }
@@ -156,6 +161,8 @@ QStringList Schema::missing(Connection& db) {
     }
     if (db.schemaVersion() >= 2 && db.tableColumns(Accounts::Table).isEmpty())
         out.append(Accounts::Table);
+    if (db.schemaVersion() >= 4 && db.tableColumns(AuditLog::Table).isEmpty())
+        out.append(AuditLog::Table);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/Accounts.h"
+#include "data/AuditLog.h"
 
 namespace zorv {
 
@@ -16,6 +17,8 @@ const QList<Schema::Upgrade>& Schema::upgrades() {
         {2, &Accounts::tableStatements},
         // 3: the waits after failed logins, and the count of failures with unknown names.
         {3, &Accounts::waitStatements},
+        // 4: the audit trail.
+        {4, &AuditLog::tableStatements},
     };
     return all;
 }

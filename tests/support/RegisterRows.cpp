@@ -1,6 +1,7 @@
 #include "tests/support/RegisterRows.h"
 
 #include "data/Accounts.h"
+#include "data/AuditLog.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
@@ -54,6 +55,7 @@ QStringList snapshot(Connection& db) {
     for (const Schema::Table& table : Schema::tables())
         tables.append(table.name);
     tables.append(Accounts::Table);
+    tables.append(AuditLog::Table);
     for (const QString& name : std::as_const(tables)) {
         QStringList tableRows;
         for (Recordset rs(db, Query::table(name)); !rs.eof(); rs.moveNext()) {
