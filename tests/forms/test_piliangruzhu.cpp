@@ -268,6 +268,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QStringList results() const;
 
