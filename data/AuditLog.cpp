@@ -133,6 +133,9 @@ QStringList AuditLog::tableStatements(Connection::Engine engine) {
         out.append(u"CREATE INDEX IF NOT EXISTS ix_AuditLog_%1 ON %2 (%3, %4)"_s.arg(QString::number(i + 1), Table,
                                                                                       indexed.at(i), Sequence));
     if (server) {
+        // Made again when a later step runs once more (init on a register that has them).
+        out.append(u"DROP TRIGGER IF EXISTS AuditLog_append_only ON %1"_s.arg(Table));
+        out.append(u"DROP TRIGGER IF EXISTS AuditLog_no_truncate ON %1"_s.arg(Table));
         out.append(u"CREATE OR REPLACE FUNCTION zorv_audit_append_only() RETURNS trigger LANGUAGE plpgsql AS $$ "
                    "BEGIN RAISE EXCEPTION 'the audit trail is append-only: % refused', TG_OP; END $$"_s);
         out.append(u"CREATE TRIGGER AuditLog_append_only BEFORE UPDATE OR DELETE ON %1 "

@@ -219,7 +219,8 @@ QStringList registerRows(zorv::Connection& db) {
 QString rowText(zorv::Connection& db, const QString& table, const QString& json) {
     const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
     QStringList cells;
-    for (const QString& column : zorv::Recordset(db, zorv::Query::table(table)).columns()) {
+    const zorv::Recordset rows(db, zorv::Query::table(table));
+    for (const QString& column : rows.columns()) {
         const QJsonValue value = object.value(column);
         cells.append(value.isDouble() ? zorv::Value(value.toDouble()).toText() : value.toString());
     }

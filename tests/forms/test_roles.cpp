@@ -35,18 +35,12 @@ void checkIn(zorv::Connection& db) {
     click(*form, Id::CheckIn);
 }
 
-void checkOutKeeping(zorv::Connection& db) {
+// 王九 checked out by one of the form's two buttons.
+void checkOut(zorv::Connection& db, const char16_t* button) {
     using Id = zorv::CQianRoomDlg::Id;
     auto form = shown<zorv::CQianRoomDlg>(db);
     setTexts(*form, {{Id::StudentNo, u"2004009"_s}, {Id::Name, u"王九"_s}, {Id::Reason, u"毕业"_s}});
-    click(*form, Id::KeepRecord);
-}
-
-void checkOutDeleting(zorv::Connection& db) {
-    using Id = zorv::CQianRoomDlg::Id;
-    auto form = shown<zorv::CQianRoomDlg>(db);
-    setTexts(*form, {{Id::StudentNo, u"2004009"_s}, {Id::Name, u"王九"_s}, {Id::Reason, u"毕业"_s}});
-    click(*form, Id::DeleteRecord);
+    click(*form, button);
 }
 
 void batchDelete(zorv::Connection& db) {
@@ -80,8 +74,9 @@ struct Action {
 };
 const Action Actions[] = {
     {"check-in", checkIn, true, Role::Clerk},
-    {"check-out", checkOutKeeping, true, Role::Clerk},
-    {"check-out deleting the record", checkOutDeleting, true, Role::Administrator},
+    {"check-out", [](zorv::Connection& db) { checkOut(db, zorv::CQianRoomDlg::Id::KeepRecord); }, true, Role::Clerk},
+    {"check-out deleting the record",
+     [](zorv::Connection& db) { checkOut(db, zorv::CQianRoomDlg::Id::DeleteRecord); }, true, Role::Administrator},
     {"batch delete", batchDelete, true, Role::Administrator},
     {"fee standards", feeStandards, true, Role::Administrator, 2},
     {"query", queryResidents, false, Role::Viewer},
