@@ -130,12 +130,14 @@ void checkInOnce(bool audited) {
 }
 
 void BM_CheckIn_Program(benchmark::State& state) {
+    Register::instance(); // filled before the clock runs
     for (auto _ : state)
         checkInOnce(false);
 }
 BENCHMARK(BM_CheckIn_Program);
 
 void BM_CheckIn_ProgramAudited(benchmark::State& state) {
+    Register::instance();
     for (auto _ : state)
         checkInOnce(true);
 }
