@@ -97,7 +97,7 @@ ColumnTypes columnTypes(Connection::Engine engine) {
 }
 
 Role roleOf(const Value& stored) {
-    return stored.toText() == roleText(Role::Administrator) ? Role::Administrator : Role::Clerk;
+    return roleFromText(stored.toText()).value_or(Role::Clerk);
 }
 
 qint64 countWhere(Connection& db, const QString& column, const Value& value) {
@@ -236,7 +236,27 @@ bool needsRehash(const QString& storedHash) {
 }
 
 QString roleText(Role role) {
-    return role == Role::Administrator ? u"管理员"_s : u"操作员"_s;
+    switch (role) {
+    case Role::Administrator:
+        return u"管理员"_s;
+    case Role::Clerk:
+        return u"操作员"_s;
+    case Role::Viewer:
+        return u"查询员"_s;
+    }
+    return {};
+}
+
+std::optional<Role> roleFromText(const QString& text) {
+    for (const Role role : {Role::Viewer, Role::Clerk, Role::Administrator})
+        if (text == roleText(role))
+            return role;
+    return std::nullopt;
+}
+
+bool allows(const std::optional<Account>& user, Role need) {
+    // The roles are ordered: each may do all that the ones below it may.
+    return !user || int(user->role) >= int(need);
 }
 
 bool anyAccount(Connection& db) {
@@ -352,7 +372,7 @@ void remove(Connection& db, const QString& name, const QString& actor) {
         throw Refused{Problem::Oneself};
     if (account->role == Role::Administrator && countWhere(db, RoleColumn, roleText(Role::Administrator)) <= 1)
         throw Refused{Problem::LastAdministrator};
-    db.execute(Query::table(Table).where(NameColumn, name).deleteStatement());
+    deleteRows(db, Query::table(Table).where(NameColumn, name));
 }
 
 void unlock(Connection& db, const QString& name) {

@@ -21,7 +21,8 @@ class Row;
 // Accounts table. No password or hash ever leaves this file except into that table.
 namespace Accounts {
 
-enum class Role { Clerk, Administrator };
+// 查询员 (queries, statistics, export and print), 操作员 (the daily work), 管理员 (everything).
+enum class Role { Viewer, Clerk, Administrator };
 
 struct Account {
     QString name;
@@ -98,6 +99,10 @@ bool verify(const QString& storedHash, const QString& password);
 bool needsRehash(const QString& storedHash);
 
 QString roleText(Role role);
+// The role a stored or typed text names; nullopt for any other text.
+std::optional<Role> roleFromText(const QString& text);
+// Whether the user (nobody while the register has no account) may do what needs the role.
+bool allows(const std::optional<Account>& user, Role need);
 
 bool anyAccount(Connection& db);
 std::optional<Account> find(Connection& db, const QString& name);

@@ -8,6 +8,8 @@
 
 namespace zorv {
 
+class AuditLog;
+
 // The one database connection of a run. The engine stays behind this interface:
 // forms and recordsets never see engine specifics such as row identities.
 // Every call throws DbError with the engine's message on failure.
@@ -16,7 +18,10 @@ public:
     // The embedded encrypted file, or a database server shared by several desks.
     enum class Engine { File, Server };
 
-    virtual ~Connection() = default;
+    Connection();
+    virtual ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
     virtual std::unique_ptr<Cursor> open(const Query& query) = 0;
     // Appends a row; returns its row key.
@@ -47,6 +52,12 @@ public:
     // them: after repeated conflicts, so that a desk cannot lose every time. The file
     // engine's write transactions are always so.
     virtual void setExclusive(bool exclusive) { (void)exclusive; }
+    // The trail that records the writes of the action running on this connection; a
+    // connection that forwards to another one hands out that one's.
+    virtual AuditLog& auditLog();
+
+private:
+    std::unique_ptr<AuditLog> m_auditLog;
 };
 
 } // namespace zorv

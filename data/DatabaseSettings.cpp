@@ -45,6 +45,7 @@ DatabaseSettings DatabaseSettings::resolve(const QStringList& arguments, const Q
     const KeyConfig file(config);
     s.key = file.key();
     s.pendingKey = file.pendingKey();
+    s.auditKey = file.auditKey();
     for (const KeyConfig::RetiredKey& retired : file.retiredKeys())
         s.retiredKeys.append(retired.key);
     const QString engine = file.entry(QStringLiteral("engine")).toLower();

@@ -24,6 +24,9 @@ struct DatabaseSettings {
     QString key;
     QString pendingKey;      // a key a rekey was moving to when it stopped (see KeyConfig)
     QStringList retiredKeys; // keys of earlier backups, the most recently retired first
+    // The audit trail's chain key (hex), recorded once the register's key moved on; empty:
+    // derived from the register's key.
+    QString auditKey;
     QString configPath;      // the settings file, when one was named or found
     QString error;           // why the settings are unusable; empty when they are fine
     bool noKey = false;      // the one thing wrong is that the file engine has no key yet

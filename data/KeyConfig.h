@@ -24,6 +24,10 @@ public:
     const QString& path() const { return m_path; }
     QString key() const { return value(QStringLiteral("key")); }
     QString pendingKey() const { return value(QStringLiteral("pending_key")); }
+    // audit_key=<64 hex digits>: the audit trail's chain key, recorded by the first rekey
+    // (before it, the key is derived from the register's key).
+    QString auditKey() const { return value(QStringLiteral("audit_key")); }
+    void setAuditKey(const QString& key) { setValue(QStringLiteral("audit_key"), key); }
     // Any other entry of the [database] section (engine, conninfo, service).
     QString entry(const QString& name) const { return value(name); }
     void setKey(const QString& key) { setValue(QStringLiteral("key"), key); }

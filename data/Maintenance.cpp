@@ -1,5 +1,7 @@
 #include "data/Maintenance.h"
 
+#include "data/AuditLog.h"
+
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
 #include "data/KeyConfig.h"
@@ -165,7 +167,7 @@ void writeServerCopy(Connection& server, const QString& key, const QString& targ
     publishNew(target, key, [&](const QString& temp) {
         RegisterFile::create(temp, key);
         auto file = RegisterFile::open(temp, {key}).connection;
-        copyRegister(server, *file, {.withAccounts = true});
+        copyRegister(server, *file, {.withAccounts = true, .auditAs = {}});
         file->execute({u"PRAGMA wal_checkpoint(TRUNCATE)"_s, {}});
     });
 }
@@ -270,7 +272,7 @@ QStringList upgrade(const DatabaseSettings& settings) {
     }
     auto opened = RegisterFile::open(settings.path, {key}, RegisterFile::Purpose::Upgrade);
     const int before = opened.connection->schemaVersion();
-    if (Schema::upgrade(*opened.connection) > 0)
+    if (Schema::upgrade(*opened.connection, u"upgrade"_s) > 0)
         done.append(u"layout version %1 -> %2"_s.arg(before).arg(opened.connection->schemaVersion()));
     return done;
 }
@@ -303,6 +305,9 @@ void rekey(const DatabaseSettings& settings, const std::function<void(RekeyStep)
             config.retireKey(recorded, now);
     config.setKey(oldKey);
     config.setPendingKey(newKey);
+    // The trail's chain keeps the key it was made with: recorded now, as the register's moves on.
+    if (config.auditKey().isEmpty())
+        config.setAuditKey(QString::fromLatin1(db.auditLog().key().toHex()));
     save();
     step(RekeyStep::PendingKeyRecorded);
 
@@ -320,6 +325,10 @@ void rekey(const DatabaseSettings& settings, const std::function<void(RekeyStep)
     save();
     step(RekeyStep::KeyRecorded);
     db.execute({u"PRAGMA journal_mode = WAL"_s, {}});
+    // The engine's rekey is a transaction of its own: its trail row follows it.
+    Transaction tx(db);
+    AuditLog::recordCommand(db, u"rekey"_s, {{u"密钥"_s, u"已更换"_s}});
+    tx.commit();
 }
 
 void backup(const DatabaseSettings& settings, const QString& target) {
@@ -349,6 +358,11 @@ QString restore(const DatabaseSettings& settings, const QString& source) {
     const QString kept = datedName(settings.path, u"replaced"_s);
     writeCopy(db, key, kept);
     copyContent(db.handle(), from.connection->handle(), settings.path);
+    // The engine's copy is no transaction of ours: the restore's row follows it, in the
+    // restored register's own trail.
+    Transaction tx(db);
+    AuditLog::recordCommand(db, u"restore"_s, {{u"备份文件"_s, QFileInfo(source).fileName()}});
+    tx.commit();
     return kept;
 }
 
@@ -364,7 +378,7 @@ QString restore(const DatabaseSettings& settings, Connection& server, const QStr
     try {
         Transaction tx(server);
         writeServerCopy(server, key, kept);
-        copyRegister(*from.connection, server, {.replace = true, .withAccounts = true});
+        copyRegister(*from.connection, server, {.replace = true, .withAccounts = true, .auditAs = u"restore"_s});
         tx.commit();
     } catch (...) {
         QFile::remove(kept); // the server is as it was: the copy of it says nothing new
@@ -397,11 +411,11 @@ QStringList check(const DatabaseSettings& settings, const std::function<QStringL
     if (integrity != QStringList{u"ok"_s})
         for (const QString& line : integrity)
             out.append(u"integrity: "_s + line);
-    if (rules) {
-        Transaction reading(db, Transaction::Read);
+    Transaction reading(db, Transaction::Read);
+    out.append(AuditLog::verify(db, db.auditLog().key()));
+    if (rules)
         out.append(rules(db));
-        reading.commit();
-    }
+    reading.commit();
     return out;
 }
 

@@ -51,13 +51,21 @@ QString Query::whereClause() const {
 }
 
 Query& Query::orderBy(const QString& columns) {
-    m_order = columns;
+    Q_ASSERT(m_table.isEmpty());
+    m_order = QStringLiteral(" order by ") + columns;
     return *this;
 }
 
 Statement Query::statement() const {
-    return {m_head + whereClause() + (m_order.isEmpty() ? QString() : QStringLiteral(" order by ") + m_order),
-            m_params};
+    return {m_head + whereClause() + m_order, m_params};
+}
+
+Query Query::counted() const {
+    Q_ASSERT(!m_table.isEmpty());
+    Query count = *this;
+    count.m_head = QStringLiteral("select count(*) from ") + m_table;
+    count.m_table.clear();
+    return count;
 }
 
 Statement Query::deleteStatement() const {

@@ -31,13 +31,16 @@ public:
     // A condition with its own '?' placeholders and their values, in order ("抄表日期>=?").
     Query& whereExpr(const QString& expression, const QList<Value>& values);
 
-    // The rows' order after the conditions ("日期 desc, 学年 desc"); fixed text only.
+    // " order by <columns>" after the conditions ("日期 desc, 学年 desc"; read-only queries,
+    // fixed text only).
     Query& orderBy(const QString& columns);
     // The select with its conditions and order; no " where " when there is no condition.
     Statement statement() const;
     // "delete from <table>" with the same conditions (table queries only).
     Statement deleteStatement() const;
 
+    // "select count(*) from <table>" with the same conditions (table queries only).
+    Query counted() const;
     // The table whose rows may be written back; empty for a read-only query.
     const QString& writableTable() const { return m_table; }
     const QStringList& conditions() const { return m_conditions; }

@@ -1,5 +1,7 @@
 #include "data/Recordset.h"
 
+#include "data/AuditLog.h"
+
 #include "data/DbError.h"
 
 namespace zorv {
@@ -140,6 +142,9 @@ void Recordset::addNew() {
 void Recordset::update() {
     requireRow();
     const QString& table = requireTable();
+    AuditLog& audit = m_db.auditLog();
+    // The row as stored before this write, for the trail.
+    const Row before = audit.recording() && !m_adding ? storedRow() : Row();
     QList<Value>& values = m_writtenValues;
     values.clear(); // keeps its memory for the next row
     const QStringList& cols = columns();
@@ -182,6 +187,16 @@ void Recordset::update() {
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
         m_row[it.key()] = std::move(values[k++]);
     m_pending.clear();
+    if (audit.recording())
+        audit.record(m_db, table, before, storedRow());
+}
+
+Row Recordset::storedRow() const {
+    Row result;
+    const QStringList& cols = columns();
+    for (int i = 0; i < cols.size(); ++i)
+        result.set(cols.at(i), cell(i));
+    return result;
 }
 
 void Recordset::put(const Row& row) {
@@ -220,8 +235,23 @@ void Recordset::deleteCurrent() {
         m_pending.clear();
         return;
     }
+    AuditLog& audit = m_db.auditLog();
+    if (audit.recording())
+        audit.record(m_db, table, row(), {});
     m_db.deleteRow(table, m_rowKey);
     m_deleted = true;
+}
+
+qint64 countRows(Connection& db, const Query& query) {
+    return Recordset(db, query.counted()).value(0).toInteger();
+}
+
+qint64 deleteRows(Connection& db, const Query& query) {
+    AuditLog& audit = db.auditLog();
+    if (audit.recording())
+        for (Recordset rs(db, query); !rs.eof(); rs.moveNext())
+            audit.record(db, query.writableTable(), rs.row(), {});
+    return db.execute(query.deleteStatement());
 }
 
 } // namespace zorv

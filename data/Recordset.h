@@ -64,6 +64,8 @@ public:
 
 private:
     void fetch();
+    // The current row as stored (written values included, pending ones not).
+    Row storedRow() const;
     Value cell(int column) const;
     int columnIndex(const QString& column) const;
     // The position of a column by name, or -1; names asked for before are found without
@@ -90,5 +92,12 @@ private:
     bool m_adding = false;
     bool m_deleted = false;
 };
+
+// How many rows a table query gives, counted by the database.
+qint64 countRows(Connection& db, const Query& query);
+
+// Deletes the rows of a table query (by its indexed conditions, never walking the table);
+// returns how many. While an action is being recorded, each row goes to the audit trail first.
+qint64 deleteRows(Connection& db, const Query& query);
 
 } // namespace zorv

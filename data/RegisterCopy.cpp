@@ -1,6 +1,7 @@
 #include "data/RegisterCopy.h"
 
 #include "data/Accounts.h"
+#include "data/AuditLog.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
@@ -22,6 +23,7 @@ QStringList copyRegister(Connection& from, Connection& to, const CopyOptions& op
     QStringList out;
     Transaction reading(from, Transaction::Read);
     Transaction writing(to);
+    Row copiedRows; // per table, for the trail
     QList<std::pair<QString, QStringList>> tables;
     for (const Schema::Table& t : Schema::recordTables()) {
         QStringList names;
@@ -53,7 +55,10 @@ QStringList copyRegister(Connection& from, Connection& to, const CopyOptions& op
                               .arg(copied)
                               .arg(target));
         out.append(u"%1: %2 rows"_s.arg(table).arg(copied));
+        copiedRows.set(table, copied);
     }
+    if (!options.auditAs.isEmpty())
+        AuditLog::recordCommand(to, options.auditAs, copiedRows);
     writing.commit();
     reading.commit();
     return out;

@@ -16,6 +16,7 @@ class Connection;
 struct CopyOptions {
     bool replace = false;      // delete the target's rows first, in the same transaction
     bool withAccounts = false; // the login accounts too, as a backup holds them
+    QString auditAs;           // the command the target's audit trail records the copy as; none when empty
 };
 QStringList copyRegister(Connection& from, Connection& to, const CopyOptions& options = {});
 

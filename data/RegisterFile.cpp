@@ -1,5 +1,7 @@
 #include "data/RegisterFile.h"
 
+#include "data/AuditLog.h"
+
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
 #include "data/KeyConfig.h"
@@ -138,9 +140,12 @@ QString RegisterFile::refusal(const QString& cause, const QString& path, const Q
 }
 
 RegisterFile::Opened RegisterFile::open(const DatabaseSettings& settings, Purpose purpose) {
-    return open(settings.path,
-                purpose == Purpose::Inspect ? settings.allKeys() : QStringList{settings.key, settings.pendingKey},
-                purpose);
+    Opened opened = open(settings.path,
+                         purpose == Purpose::Inspect ? settings.allKeys() : QStringList{settings.key, settings.pendingKey},
+                         purpose);
+    if (!settings.auditKey.isEmpty())
+        opened.connection->auditLog().setKey(QByteArray::fromHex(settings.auditKey.toLatin1()));
+    return opened;
 }
 
 RegisterFile::Opened RegisterFile::open(const QString& path, const QStringList& keys, Purpose purpose) {

@@ -1,9 +1,12 @@
 #include "data/Schema.h"
 
 #include "data/Accounts.h"
+#include "data/AuditLog.h"
 #include "data/Connection.h"
 #include "data/RentTable.h"
 #include "data/Transaction.h"
+
+using namespace Qt::StringLiterals;
 
 namespace zorv {
 
@@ -138,7 +141,7 @@ int Schema::version() {
     return upgrades().isEmpty() ? 0 : upgrades().constLast().version;
 }
 
-int Schema::upgrade(Connection& db) {
+int Schema::upgrade(Connection& db, const QString& command) {
     int done = 0;
     for (const Upgrade& step : upgrades()) {
         Transaction tx(db);
@@ -148,6 +151,8 @@ int Schema::upgrade(Connection& db) {
         for (const QString& sql : step.statements(db.engine()))
             db.execute({sql, {}});
         db.setSchemaVersion(step.version);
+        if (!command.isEmpty() && !db.tableColumns(AuditLog::Table).isEmpty())
+            AuditLog::recordCommand(db, command, {{u"结构版本"_s, step.version}});
         tx.commit();
         ++done;
     }
@@ -175,6 +180,8 @@ QStringList Schema::missing(Connection& db) {
     for (const LaterTable& later : laterTables())
         if (db.schemaVersion() >= later.version && db.tableColumns(later.table.name).isEmpty())
             out.append(later.table.name);
+    if (db.schemaVersion() >= 5 && db.tableColumns(AuditLog::Table).isEmpty())
+        out.append(AuditLog::Table);
     return out;
 }
 

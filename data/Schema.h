@@ -55,8 +55,9 @@ public:
     static int version();
 
     // Runs the upgrades above the file's version, each one in its own transaction
-    // that also records its version. Returns how many ran.
-    static int upgrade(Connection& db);
+    // that also records its version. Returns how many ran. With a command named, each
+    // step once the register has an audit trail is recorded there as that command's.
+    static int upgrade(Connection& db, const QString& command = {});
     // Creates every table and index of a new file (all upgrades from version 0).
     static void create(Connection& db);
     // "Table" or "Table.column" for each table and column the program needs and the

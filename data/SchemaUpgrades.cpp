@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/Accounts.h"
+#include "data/AuditLog.h"
 #include "data/RentTable.h"
 
 namespace zorv {
@@ -19,6 +20,8 @@ const QList<Schema::Upgrade>& Schema::upgrades() {
         {3, &Accounts::waitStatements},
         // 4: the rent settlements.
         {4, &rentlist::tableStatements},
+        // 5: the audit trail.
+        {5, &AuditLog::tableStatements},
     };
     return all;
 }

@@ -1,5 +1,7 @@
 #include "data/SqliteConnection.h"
 
+#include "data/AuditLog.h"
+
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "data/SqliteCursor.h"
@@ -68,6 +70,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::openHandle(const QString& pa
         db->run(QStringLiteral("PRAGMA cipher_compatibility = 3"), {});
     // The first read proves the key: a wrong one fails here.
     db->run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+    // The trail's chain is keyed from the register's key unless the settings record its own.
+    db->auditLog().setKey(AuditLog::deriveKey(key));
     return db;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/FilledConditions.h"
+#include "data/Recordset.h"
 #include "register/Refusal.h"
 
 using namespace Qt::StringLiterals;
@@ -14,8 +15,16 @@ Query checkedOutMatching(const Row& match) {
     return query;
 }
 
+qint64 countCheckedOut(Connection& db, const Row& match) {
+    return countRows(db, checkedOutMatching(match));
+}
+
+QString removalQuestion(qint64 count) {
+    return u"将删除 %1 条迁出记录，确定吗？"_s.arg(count);
+}
+
 qint64 deleteCheckedOut(Connection& db, const Row& match) {
-    const qint64 deleted = db.execute(checkedOutMatching(match).deleteStatement());
+    const qint64 deleted = deleteRows(db, checkedOutMatching(match));
     if (deleted == 0)
         throw Refusal{u"没有你要迁出的学生记录，请检查你输入的条件是否正确！"_s};
     return deleted;

@@ -14,6 +14,10 @@ namespace checkout {
 // The checked-out records that match.
 Query checkedOutMatching(const Row& match);
 
+// How many checked-out records match.
+qint64 countCheckedOut(Connection& db, const Row& match);
+// The question asked before removing that many records.
+QString removalQuestion(qint64 count);
 // Inside an action: deletes every match in one statement and returns how many went;
 // refused, with nothing deleted, when none matches.
 qint64 deleteCheckedOut(Connection& db, const Row& match);

@@ -58,9 +58,14 @@ Findings look(Connection& db, const Row& leaving) {
         throw unknownStudent();
     const QString building = resident.collect(u"栋号"_s).toText();
     const QString room = resident.collect(u"房间号码"_s).toText();
+    const qint64 records = countRows(db, byStudent(u"StudentInfo"_s, leaving)) +
+                           countRows(db, byStudent(u"RepairPri"_s, leaving)) +
+                           countRows(db, byNumber(u"ExchangeRoom"_s, leaving)) +
+                           countRows(db, byNumber(u"WeiJi"_s, leaving));
     return {.privateRepairs = !Recordset(db, byStudent(u"RepairPri"_s, leaving)).isEmpty(),
             .roomRepairs = !Recordset(db, rooms::lookup(u"RepairPub"_s, building, room)).isEmpty(),
-            .kept = !Recordset(db, byStudent(u"StudentQian"_s, leaving)).isEmpty()};
+            .kept = !Recordset(db, byStudent(u"StudentQian"_s, leaving)).isEmpty(),
+            .records = records};
 }
 
 void checkOut(Connection& db, const Row& leaving, bool keepRecord) {
@@ -78,15 +83,15 @@ void checkOut(Connection& db, const Row& leaving, bool keepRecord) {
             throw Refusal{keptTwiceText(), RefusalKind::Question};
     }
 
-    db.execute(byStudent(u"StudentInfo"_s, leaving).deleteStatement());
+    deleteRows(db, byStudent(u"StudentInfo"_s, leaving));
     if (keepRecord) {
         kept.addNew();
         kept.put(checkedOutRow(stored, leaving));
         kept.update();
     }
-    db.execute(byStudent(u"RepairPri"_s, leaving).deleteStatement());
-    db.execute(byNumber(u"ExchangeRoom"_s, leaving).deleteStatement());
-    db.execute(byNumber(u"WeiJi"_s, leaving).deleteStatement());
+    deleteRows(db, byStudent(u"RepairPri"_s, leaving));
+    deleteRows(db, byNumber(u"ExchangeRoom"_s, leaving));
+    deleteRows(db, byNumber(u"WeiJi"_s, leaving));
 
     const QString building = stored.text(u"栋号"_s);
     const QString room = stored.text(u"房间号码"_s);
@@ -101,7 +106,7 @@ void checkOut(Connection& db, const Row& leaving, bool keepRecord) {
     if (flag.isEmpty() || flag.collect(u"是否入住"_s).toText() != u"是"_s)
         return;
     for (const QString& table : {u"FeeList"_s, u"ExcessList"_s, u"RepairPub"_s})
-        db.execute(rooms::lookup(table, building, room).deleteStatement());
+        deleteRows(db, rooms::lookup(table, building, room));
 }
 
 } // namespace zorv::checkout

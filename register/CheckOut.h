@@ -14,6 +14,7 @@ struct Findings {
     bool privateRepairs = false; // the student has private repair records
     bool roomRepairs = false;    // the student's room has public repair records
     bool kept = false;           // a checked-out record of the student exists
+    qint64 records = 0;          // the rows a check-out removes: the resident's and their records
 };
 
 // Reads only. Refused (Refusal) when no resident has the number and name.

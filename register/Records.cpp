@@ -35,7 +35,7 @@ bool isStored(Connection& db, const RecordKind& kind, const Row& row) {
 }
 
 qint64 deleteRecord(Connection& db, const RecordKind& kind, const Row& row) {
-    return db.execute(kind.lookup(row).deleteStatement());
+    return deleteRows(db, kind.lookup(row));
 }
 
 void replaceRecord(Connection& db, const RecordKind& kind, const std::optional<Row>& replaced, const Row& row,

@@ -82,7 +82,7 @@ void CMainFrame::createMenu() {
         {u"调房记录(&T)", {{cmd::TransferRecords, u"查看记录\tCtrl+C(&C)"}}},
         {u"费用管理(&Y)", {{cmd::UtilityFees, u"水电费\tCtrl+S(&S)"}, {cmd::Rent, u"房租费\tCtrl+F(&F)"}}},
         {u"财产管理(&W)", {{cmd::RepairEntry, u"维修登记\tCtrl+W(&W)"}, {cmd::RepairQuery, u"记录查询\tCtrl+J(&J)"}}},
-        {u"系统管理(&X)", {{cmd::AddUser, u"添加用户\tCtrl+t(&t)"}}},
+        {u"系统管理(&X)", {{cmd::AddUser, u"添加用户\tCtrl+t(&t)"}, {cmd::AuditTrail, u"操作日志(&L)"}}},
     };
     // The exit entry is the toolbar's exit command.
     QAction* exit = findChild<QAction*>(QString::number(command::Exit));

@@ -22,6 +22,7 @@ inline constexpr int Rent = 32796;
 inline constexpr int RepairEntry = 32799;
 inline constexpr int RepairQuery = 32800;
 inline constexpr int AddUser = 32797;
+inline constexpr int AuditTrail = 32802;
 inline constexpr int Exit = 57665;
 
 // Toolbar buttons.

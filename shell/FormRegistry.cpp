@@ -22,6 +22,7 @@
 #include "forms/residence/CTiaoRoomDlg.h"
 #include "forms/rooms/CSetRoomDialog.h"
 #include "forms/rooms/RepairRoomDialog.h"
+#include "forms/shell/CAuditDlg.h"
 #include "forms/shell/CPasswordDlg.h"
 #include "forms/shell/CUserDlg.h"
 #include "shell/Commands.h"
@@ -202,6 +203,12 @@ std::vector<FormRow> rows() {
          .at = Lower,
          .triggers = {{.bar = {1, 5, u"批量入住", 3, 5}, .commands = {cmd::BatchCheckIn}}},
          .hides = {type<CComeRoomDlg>, type<CTiaoRoomDlg>, type<CQianRoomDlg>, type<CQianDelDlg>}},
+        // Appended to the records group: no item there or elsewhere moves.
+        {.form = formClass<CAuditDlg>(),
+         .caption = u"操作日志",
+         .size = {860, 560},
+         .at = Lower,
+         .triggers = {{.bar = {4, 1, u"操作日志", 10, 1}, .commands = {cmd::AuditTrail}}}},
     };
 }
 

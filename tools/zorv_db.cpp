@@ -1,6 +1,7 @@
 // zorv-db: the companion tool that makes and looks after the register's database file.
 
 #include "data/Accounts.h"
+#include "data/AuditLog.h"
 #include "data/DatabaseSettings.h"
 #include "data/DbError.h"
 #include "data/Maintenance.h"
@@ -9,6 +10,7 @@
 #include "data/Places.h"
 #include "data/RegisterCopy.h"
 #include "data/RegisterFile.h"
+#include "data/Recordset.h"
 #include "data/Retry.h"
 #include "data/Row.h"
 #include "data/Schema.h"
@@ -23,10 +25,13 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <tuple>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -56,7 +61,9 @@ Commands:
                 the old key is kept there as a retired key for older backups.
   upgrade       Bring a file made with older engine settings or an older layout up
                 to date, after copying it to <register>.before-upgrade-<date>.
-  user add NAME [--admin]   Add a clerk (or an administrator) account.
+  user add NAME [--role ROLE] [--admin]
+                            Add an account with the role 操作员 (the default),
+                            管理员 or 查询员 (--admin: 管理员).
   user passwd NAME          Set a new password for the account, without the old
                             one: the way back in when a password is lost.
   user delete NAME          Delete the account (never the last administrator).
@@ -75,8 +82,17 @@ Commands:
   copy --from CONNINFO
                 Copy a register from a server into a new file (--db PATH, made with
                 the settings' key), for taking a copy home.
+  audit [--from D] [--to D] [--user U] [--student S] [--room B-R]
+                Write the audit trail as CSV, newest first: when (local time), account,
+                desk, form or command, action, table, row, student, room, the values
+                before and after (JSON). Dates are yyyy-MM-dd, both included.
   --help        Show this text.
   --version     Show the version.
+
+Every command that writes (user, restore, rekey, upgrade, copy) leaves its rows in the
+register's audit trail, in the transaction of its writes (restore and rekey of a file:
+just after them). check verifies the trail's chain on the file and names the first row
+changed, removed or inserted out of place.
 
 Installed, the file is $XDG_DATA_HOME/zorv/JsbDb.db (~/.local/share/zorv/JsbDb.db)
 and the settings are $XDG_CONFIG_HOME/zorv/zorv.conf (~/.config/zorv/zorv.conf),
@@ -117,6 +133,18 @@ QString problemText(zorv::Accounts::Problem problem) {
     return {};
 }
 
+const char* roleWord(zorv::Accounts::Role role) {
+    switch (role) {
+    case zorv::Accounts::Role::Administrator:
+        return "administrator";
+    case zorv::Accounts::Role::Clerk:
+        return "clerk";
+    case zorv::Accounts::Role::Viewer:
+        return "viewer";
+    }
+    return "";
+}
+
 // One line from standard input; without echo when it is a terminal.
 QString readSecretLine(const char* prompt) {
     const bool terminal = ::isatty(STDIN_FILENO) != 0;
@@ -151,6 +179,15 @@ std::pair<QString, QString> readNewPassword() {
 int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QTextStream& out, QTextStream& err) {
     namespace A = zorv::Accounts;
     const bool admin = words.removeAll(QStringLiteral("--admin")) > 0;
+    std::optional<A::Role> role = admin ? std::optional(A::Role::Administrator) : std::nullopt;
+    if (const qsizetype at = words.indexOf(QStringLiteral("--role")); at >= 0) {
+        role = A::roleFromText(words.value(at + 1));
+        if (!role || admin) {
+            err << "zorv-db: user: --role needs one of 管理员, 操作员, 查询员 (and no --admin)\n\n" << kUsage;
+            return 2;
+        }
+        words.remove(at, 2);
+    }
     const QString sub = words.value(0);
     const QString name = words.value(1);
     const bool needsName = sub == QStringLiteral("add") || sub == QStringLiteral("passwd") ||
@@ -187,13 +224,14 @@ int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QText
         bool first = false;
         zorv::runRetrying(*db, [&] {
             zorv::Transaction tx(*db);
+            const zorv::AuditLog::Recording recording(*db, zorv::AuditLog::CommandSource, u"user "_s + sub);
             if (sub == QStringLiteral("delete")) {
                 A::remove(*db, name, {});
             } else if (sub == QStringLiteral("unlock")) {
                 A::unlock(*db, name);
             } else if (sub == QStringLiteral("add")) {
                 first = !A::anyAccount(*db);
-                A::add(*db, name, password, repeated, admin ? A::Role::Administrator : A::Role::Clerk);
+                A::add(*db, name, password, repeated, role.value_or(A::Role::Clerk));
             } else {
                 A::resetPassword(*db, name, password, repeated);
             }
@@ -204,7 +242,8 @@ int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QText
         else if (sub == QStringLiteral("unlock"))
             out << "Unlocked " << name << Qt::endl;
         else if (sub == QStringLiteral("add"))
-            out << "Added " << ((admin || first) ? "administrator " : "clerk ") << name << Qt::endl;
+            out << "Added " << roleWord(first ? A::Role::Administrator : role.value_or(A::Role::Clerk)) << ' ' << name
+                << Qt::endl;
         else
             out << "Set a new password for " << name << Qt::endl;
         return 0;
@@ -212,6 +251,58 @@ int userCommand(QStringList words, const zorv::DatabaseSettings& settings, QText
         err << "zorv-db: user " << sub << ": " << problemText(refused.problem) << "; nothing was changed" << Qt::endl;
         return 1;
     }
+}
+
+// One CSV field: quoted when it holds a comma, a quote or a line break.
+QString csvField(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
+}
+
+int auditCommand(const QStringList& args, const zorv::DatabaseSettings& settings, QTextStream& out, QTextStream& err) {
+    zorv::AuditLog::Filter filter;
+    for (qsizetype i = 1; i < args.size(); i += 2) {
+        const QString option = args.at(i);
+        const QString value = args.value(i + 1);
+        const QDate date = QDate::fromString(value, Qt::ISODate);
+        const bool isDate = option == u"--from"_s || option == u"--to"_s;
+        if (i + 1 >= args.size() || (isDate && !date.isValid())) {
+            err << "zorv-db: audit: " << option << " needs a " << (isDate ? "date yyyy-MM-dd" : "value") << "\n\n"
+                << kUsage;
+            return 2;
+        }
+        if (option == u"--from"_s)
+            filter.from = date;
+        else if (option == u"--to"_s)
+            filter.to = date;
+        else if (option == u"--user"_s)
+            filter.user = value;
+        else if (option == u"--student"_s)
+            filter.student = value;
+        else if (option == u"--room"_s)
+            filter.room = value;
+        else if (option != u"--db"_s) {
+            err << "zorv-db: audit: unknown option " << option << "\n\n" << kUsage;
+            return 2;
+        }
+    }
+    if (!settings.ok())
+        throw zorv::DbError(settings.error);
+    auto db = zorv::openRegister(settings);
+    zorv::Transaction reading(*db, zorv::Transaction::Read);
+    const QStringList columns = zorv::AuditLog::shownColumns();
+    out << columns.join(u',') << '\n';
+    const int time = int(columns.indexOf(zorv::AuditLog::Time));
+    for (zorv::Recordset rs(*db, zorv::AuditLog::select(filter)); !rs.eof(); rs.moveNext()) {
+        QStringList fields;
+        for (int i = 0; i < columns.size(); ++i)
+            fields.append(csvField(i == time ? zorv::AuditLog::localTime(rs.value(i).toText()) : rs.value(i).toText()));
+        out << fields.join(u',') << '\n';
+    }
+    out.flush();
+    reading.commit();
+    return 0;
 }
 
 } // namespace
@@ -257,7 +348,7 @@ int main(int argc, char** argv) {
             // Run at every start by scripts/run.sh: a register already there is left as it is.
             const auto server = zorv::PgConnection::connect(settings.conninfo);
             const int before = server->schemaVersion();
-            if (zorv::Schema::upgrade(*server) == 0)
+            if (zorv::Schema::upgrade(*server, QStringLiteral("upgrade")) == 0)
                 out << "The register's tables are already on the server; nothing was changed" << Qt::endl;
             else if (before == 0)
                 out << "Created the register's tables on the server" << Qt::endl;
@@ -281,12 +372,12 @@ int main(int argc, char** argv) {
             QStringList lines;
             if (to >= 0) {
                 auto file = zorv::RegisterFile::open(settings, zorv::RegisterFile::Purpose::Inspect).connection;
-                lines = zorv::copyRegister(*file, *server);
+                lines = zorv::copyRegister(*file, *server, {.auditAs = u"copy"_s});
             } else {
                 zorv::RegisterFile::create(settings.path, settings.key);
                 try {
                     auto file = zorv::RegisterFile::open(settings).connection;
-                    lines = zorv::copyRegister(*server, *file);
+                    lines = zorv::copyRegister(*server, *file, {.auditAs = u"copy"_s});
                 } catch (...) {
                     QFile::remove(settings.path); // made just now: nothing half copied stays
                     throw;
@@ -372,6 +463,8 @@ int main(int argc, char** argv) {
             }
             return userCommand(words, settings, out, err);
         }
+        if (command == QStringLiteral("audit"))
+            return auditCommand(args, settings, out, err);
         if (command == QStringLiteral("upgrade")) {
             for (const QString& line : M::upgrade(settings))
                 out << line << Qt::endl;

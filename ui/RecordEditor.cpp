@@ -57,10 +57,12 @@ void RecordEditor::remove() {
         return;
     }
     const Row listed = m_list.row(m_current);
-    if (!askYesNo(m_texts.askDelete(listed)))
+    // Deletions are the administrator's: refused before the question, not after it.
+    if (!Form::permits(Accounts::Role::Administrator) || !askYesNo(m_texts.askDelete(listed)))
         return;
     qint64 removed = 0;
-    const Form::Outcome outcome = m_form.runAction([&] { removed = deleteRecord(m_form.db(), m_kind, listed); });
+    const Form::Outcome outcome = m_form.runAction([&] { removed = deleteRecord(m_form.db(), m_kind, listed); },
+                                                   {m_remove.text().remove(u'&'), Accounts::Role::Administrator});
     if (outcome == Form::Outcome::Done && removed > 0)
         takeOffList();
 }

@@ -193,7 +193,8 @@ void CSetStdDlg::showCurrent() {
 
 void CSetStdDlg::save(const Group& group) {
     const std::optional<Row> typed = m_fields.read();
-    if (!typed || !group.check(*typed))
+    // Fee standards are the administrator's: refused before the questions.
+    if (!typed || !group.check(*typed) || !permits(Accounts::Role::Administrator))
         return;
     QList<double> wanted;
     for (const QString& column : group.columns)
@@ -223,7 +224,7 @@ void CSetStdDlg::save(const Group& group) {
         for (qsizetype i = 0; i < group.columns.size(); ++i)
             standards.putCollect(group.columns.at(i), wanted.at(i));
         standards.update();
-    });
+    }, {{}, Accounts::Role::Administrator});
     if (saved == Outcome::Done)
         showCurrent();
 }

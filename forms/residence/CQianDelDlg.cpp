@@ -57,7 +57,16 @@ void CQianDelDlg::onDelete() {
         refuse(u"请您输入要删除的学生的年度！"_s);
         return;
     }
-    const Outcome outcome = runAction([&] { checkout::deleteCheckedOut(db(), *match); });
+    if (!permits(Accounts::Role::Administrator))
+        return;
+    // The question names what would go; counted in a read that holds no other desk up.
+    qint64 matching = 0;
+    if (runQuery([&] { matching = checkout::countCheckedOut(db(), *match); }) != Outcome::Done)
+        return;
+    if (matching > 0 && !askYesNo(checkout::removalQuestion(matching)))
+        return;
+    const Outcome outcome =
+        runAction([&] { checkout::deleteCheckedOut(db(), *match); }, {{}, Accounts::Role::Administrator});
     if (outcome == Outcome::Done)
         warn(u"已经成功删除！"_s);
 }

@@ -1,5 +1,6 @@
 #include "forms/residence/CQianRoomDlg.h"
 
+#include "register/BatchDelete.h"
 #include "register/CheckOut.h"
 #include "ui/FieldGrid.h"
 #include "ui/Fields.h"
@@ -69,6 +70,11 @@ void CQianRoomDlg::onCheckOut(bool keepRecord) {
     const std::optional<Row> leaving = m_fields.readChecked();
     if (!leaving)
         return;
+    // Checking out without keeping the record deletes it: the administrator's, refused
+    // before any question.
+    const Accounts::Role need = keepRecord ? Accounts::Role::Clerk : Accounts::Role::Administrator;
+    if (!permits(need))
+        return;
     // The questions are asked with nothing held open; the writes then check again.
     checkout::Findings found;
     if (runQuery([&] { found = checkout::look(db(), *leaving); }) != Outcome::Done)
@@ -83,7 +89,9 @@ void CQianRoomDlg::onCheckOut(bool keepRecord) {
         showBox(Box::RefuseYesNo, checkout::keptTwiceText());
         return;
     }
-    if (runAction([&] { checkout::checkOut(db(), *leaving, keepRecord); }) == Outcome::Done)
+    if (!keepRecord && !askYesNo(checkout::removalQuestion(found.records)))
+        return;
+    if (runAction([&] { checkout::checkOut(db(), *leaving, keepRecord); }, {{}, need}) == Outcome::Done)
         warn(keepRecord ? u"已经成功迁出！"_s : u"您已经成功的迁出！"_s);
 }
 

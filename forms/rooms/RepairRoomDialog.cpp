@@ -175,8 +175,8 @@ void RepairRoomDialog::onDelete() {
             throw Refusal{u"您要删除的房间有人入住，请确保房间为空的情况下才可以删除！"_s, RefusalKind::Question};
         // The occupancy flag goes with the room: a room entered again starts unoccupied.
         for (const QString& table : {u"NumRoom"_s, u"SetRoom"_s, u"RoomClear"_s})
-            db().execute(rooms::lookup(table, building, number).deleteStatement());
-    });
+            deleteRows(db(), rooms::lookup(table, building, number));
+    }, {{}, Accounts::Role::Administrator});
     if (outcome == Outcome::Done)
         clearList();
 }

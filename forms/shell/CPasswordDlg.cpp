@@ -83,7 +83,7 @@ void CPasswordDlg::onChange() {
         } catch (const Accounts::Refused& refused) {
             throw Refusal{accountRefusalText(refused.problem)};
         }
-    });
+    }, {{}, Accounts::Role::Viewer});
     if (outcome != Outcome::Done)
         return;
     clearPasswords();

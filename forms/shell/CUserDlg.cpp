@@ -11,7 +11,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ResultList.h"
 
-#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,9 +59,11 @@ CUserDlg::CUserDlg(Connection& db, QWidget* parent)
     auto* grid = new FieldGrid(1, group);
     m_fields.placeIn(*grid);
     // The role is chosen next to the name.
-    m_administrator = new QCheckBox(u"管理员"_s, this);
-    m_administrator->setObjectName(QString::fromUtf16(Id::Administrator));
-    grid->addWidget(m_administrator, 0, 2);
+    m_role = new QComboBox(this);
+    m_role->setObjectName(QString::fromUtf16(Id::Role));
+    for (const Accounts::Role role : {Accounts::Role::Clerk, Accounts::Role::Administrator, Accounts::Role::Viewer})
+        m_role->addItem(Accounts::roleText(role), int(role));
+    grid->addWidget(m_role, 0, 2);
 
     QPushButton* add = Fields::button(this, Id::Add, u"添加用户"_s);
     QPushButton* list = Fields::button(this, Id::ListUsers, u"用户列表"_s);
@@ -105,7 +107,7 @@ void CUserDlg::updateRights() {
         button->setEnabled(allowed);
         button->setToolTip(allowed ? QString() : NotAllowedText);
     }
-    m_administrator->setEnabled(allowed);
+    m_role->setEnabled(allowed);
     m_notAllowed->setVisible(!allowed);
 }
 
@@ -122,9 +124,10 @@ void CUserDlg::hideEvent(QHideEvent* event) {
 
 void CUserDlg::onAdd() {
     const QString name = m_fields.text(Id::Name).trimmed();
-    const auto role = m_administrator->isChecked() ? Accounts::Role::Administrator : Accounts::Role::Clerk;
+    const auto role = Accounts::Role(m_role->currentData().toInt());
     bool first = false;
-    const Outcome outcome = runAction([&] {
+    const Outcome outcome = runAction(
+        [&] {
         if (!mayManage())
             throw Refusal{NotAllowedText + u"！"_s};
         first = !Accounts::anyAccount(db());
@@ -133,11 +136,11 @@ void CUserDlg::onAdd() {
         } catch (const Accounts::Refused& refused) {
             throw Refusal{accountRefusalText(refused.problem)};
         }
-    });
+    }, {{}, Accounts::Role::Administrator});
     if (outcome != Outcome::Done)
         return;
     m_fields.clear();
-    m_administrator->setChecked(false);
+    m_role->setCurrentIndex(0);
     onList();
     if (first) {
         updateRights();
@@ -171,7 +174,7 @@ void CUserDlg::onDelete() {
         } catch (const Accounts::Refused& refused) {
             throw Refusal{accountRefusalText(refused.problem)};
         }
-    });
+    }, {{}, Accounts::Role::Administrator});
     if (outcome == Outcome::Done)
         m_list->deleteRow(selected);
 }

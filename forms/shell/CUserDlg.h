@@ -3,7 +3,7 @@
 #include "ui/FieldSet.h"
 #include "ui/Form.h"
 
-class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -21,7 +21,7 @@ public:
         static constexpr const char16_t* Name = u"1000";
         static constexpr const char16_t* Password = u"1001";
         static constexpr const char16_t* Repeated = u"1002";
-        static constexpr const char16_t* Administrator = u"1016";
+        static constexpr const char16_t* Role = u"1016";
         static constexpr const char16_t* List = u"1012";
         static constexpr const char16_t* Add = u"1013";
         static constexpr const char16_t* ListUsers = u"1014";
@@ -47,7 +47,7 @@ private:
     void onDelete();
 
     FieldSet m_fields;
-    QCheckBox* m_administrator;
+    QComboBox* m_role;
     QLabel* m_notAllowed;
     ResultList* m_list;
     QList<QPushButton*> m_commands;

@@ -265,11 +265,11 @@ private Q_SLOTS:
         }
         const QStringList names = t.column(u"select name from sqlite_master where type='table' order by name"_s);
         // The twelve register tables, the user accounts, the count of logins with unknown names
-        // and the rent settlements.
-        QCOMPARE(names, (QStringList{u"Accounts"_s, u"ExcessList"_s, u"ExchangeRoom"_s, u"FeeList"_s, u"FeeStd"_s,
-                                     u"NumRoom"_s, u"RentList"_s, u"RepairPri"_s, u"RepairPub"_s, u"RoomClear"_s,
-                                     u"SetRoom"_s, u"StudentInfo"_s, u"StudentQian"_s, u"UnknownNameFailures"_s,
-                                     u"WeiJi"_s}));
+        // the rent settlements and the audit trail.
+        QCOMPARE(names, (QStringList{u"Accounts"_s, u"AuditLog"_s, u"ExcessList"_s, u"ExchangeRoom"_s, u"FeeList"_s,
+                                     u"FeeStd"_s, u"NumRoom"_s, u"RentList"_s, u"RepairPri"_s, u"RepairPub"_s,
+                                     u"RoomClear"_s, u"SetRoom"_s, u"StudentInfo"_s, u"StudentQian"_s,
+                                     u"UnknownNameFailures"_s, u"WeiJi"_s}));
         // Lookups by the identifying columns use an index instead of walking the table.
         for (const QString& lookup : {u"StudentInfo where 学号='1'"_s, u"StudentInfo where 栋号='1' AND 房间号码='2'"_s,
                                       u"NumRoom where 栋号='1' AND 房间号码='2'"_s, u"WeiJi where 学号='1'"_s,

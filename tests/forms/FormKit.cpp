@@ -1,7 +1,14 @@
 #include "tests/forms/FormKit.h"
 
+#include "data/AuditLog.h"
+#include "data/Recordset.h"
+#include "data/Session.h"
+#include "tests/support/RegisterRows.h"
 #include "ui/ListActions.h"
 #include "ui/ResultList.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -206,6 +213,91 @@ void FormSuite::failureLeavesTablesAsBefore() {
     QVERIFY(!answerer.texts().isEmpty());
     QCOMPARE(answerer.texts().last(), injectedFailureText());
     QCOMPARE(snapshot(conn), before);
+}
+
+namespace {
+
+// The register's rows but the trail's, as snapshot() gives them; a password's hash, which
+// the trail never holds, shows empty.
+QStringList registerRows(zorv::Connection& db) {
+    QStringList rows = snapshot(db);
+    rows.removeIf([](const QString& row) { return row.startsWith(zorv::AuditLog::Table + u": "_s); });
+    const QString accounts = zorv::Accounts::Table + u": "_s;
+    const auto hashAt = zorv::Recordset(db, zorv::Query::table(zorv::Accounts::Table)).indexOf(zorv::Accounts::HashColumn);
+    for (QString& row : rows) {
+        if (!row.startsWith(accounts))
+            continue;
+        QStringList cells = row.sliced(accounts.size()).split(u'|');
+        cells[hashAt] = QString();
+        row = accounts + cells.join(u'|');
+    }
+    return rows;
+}
+
+// A row of the trail's JSON as snapshot() shows the table's row.
+QString rowText(zorv::Connection& db, const QString& table, const QString& json) {
+    const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
+    QStringList cells;
+    const zorv::Recordset rows(db, zorv::Query::table(table));
+    for (const QString& column : rows.columns()) {
+        const QJsonValue value = object.value(column);
+        cells.append(value.isDouble() ? zorv::Value(value.toDouble()).toText() : value.toString());
+    }
+    return table + u": "_s + cells.join(u'|');
+}
+
+// Those in `a` but not in `b`, each as often as it is more in `a`.
+QStringList without(QStringList a, const QStringList& b) {
+    for (const QString& row : b)
+        a.removeOne(row);
+    a.sort();
+    return a;
+}
+
+} // namespace
+
+void FormSuite::auditRecordsEveryWrite() {
+    QFETCH(int, index);
+    if (casesCheckTheFailure())
+        QSKIP("the failure cases check what a failure leaves on the form");
+    const FailureCase done = failureCases().at(index);
+    FailingConnection& conn = connection();
+    const QStringList before = registerRows(conn);
+    using A = zorv::AuditLog;
+    const qint64 trailBefore =
+        zorv::Recordset(conn, zorv::Query::select(u"select max(%1) from %2"_s.arg(A::Sequence, A::Table)))
+            .value(0)
+            .toInteger();
+    MessageBoxAnswerer answerer;
+    done.act();
+    const QStringList after = registerRows(conn);
+
+    QStringList removed;
+    QStringList added;
+    zorv::Recordset trail(conn, zorv::Query::select(u"select %1, %2, %3, %4, %5, %6 from %7"_s.arg(
+                                                        A::TableName, A::Before, A::After, A::User, A::Source,
+                                                        A::Action, A::Table))
+                                    .whereExpr(u"%1 > ?"_s.arg(A::Sequence), {trailBefore}));
+    int recorded = 0;
+    for (; !trail.eof(); trail.moveNext(), ++recorded) {
+        const QString table = trail.value(0).toText();
+        // A change of a password's hash alone shows the same values on both sides.
+        if (trail.value(1).toText() == trail.value(2).toText())
+            continue;
+        if (!trail.value(1).toText().isEmpty())
+            removed.append(rowText(conn, table, trail.value(1).toText()));
+        if (!trail.value(2).toText().isEmpty())
+            added.append(rowText(conn, table, trail.value(2).toText()));
+        const auto& user = zorv::Session::user();
+        QCOMPARE(trail.value(3).toText(), user ? user->name : A::Nobody);
+        QVERIFY(!trail.value(4).toText().isEmpty());
+        QVERIFY(!trail.value(5).toText().isEmpty());
+    }
+    QVERIFY2(recorded > 0, "the action left no row in the trail");
+    removed.sort();
+    added.sort();
+    QCOMPARE(removed, without(before, after));
+    QCOMPARE(added, without(after, before));
 }
 
 } // namespace formtest

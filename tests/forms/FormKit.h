@@ -171,10 +171,17 @@ class FormSuite : public FormSuiteBase {
     Q_OBJECT
 protected:
     virtual QList<FailureCase> failureCases() = 0;
+    // True when the cases' actions check what a failure leaves on the form, so that they
+    // cannot also run to success.
+    virtual bool casesCheckTheFailure() const { return false; }
 
 private Q_SLOTS:
     void failureLeavesTablesAsBefore_data();
     void failureLeavesTablesAsBefore();
+    // The same actions, done: the audit trail holds one row per row they added, changed or
+    // removed, with the values before and after, and no other.
+    void auditRecordsEveryWrite_data() { failureLeavesTablesAsBefore_data(); }
+    void auditRecordsEveryWrite();
 };
 
 } // namespace formtest

@@ -13,7 +13,7 @@
 #include "ui/ResultList.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -512,7 +512,8 @@ void TestUserDlg::init() {
 
 void TestUserDlg::add(const QString& name, const QString& password, const QString& repeated, bool admin) {
     setTexts(*m_form, {{Id::Name, name}, {Id::Password, password}, {Id::Repeated, repeated}});
-    m_form->findChild<QCheckBox*>(id(Id::Administrator))->setChecked(admin);
+    auto* role = m_form->findChild<QComboBox*>(id(Id::Role));
+    role->setCurrentText(A::roleText(admin ? A::Role::Administrator : A::Role::Clerk));
     click(*m_form, Id::Add);
 }
 

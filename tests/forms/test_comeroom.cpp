@@ -30,6 +30,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     // Student, building, room and bed of a check-in; the other fields keep their contents.
     bool checkIn(const QString& studentNo, const QString& room, const QString& bed, MessageBoxAnswerer& answerer);
     QStringList counts(const QString& room);

@@ -46,6 +46,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     void settle(const QString& no, const QString& name, const QDate& date);
 
     zorv::CFangZu* m_form = nullptr;

@@ -1,3 +1,4 @@
+#include "data/AuditLog.h"
 #include "data/Query.h"
 #include "data/Transaction.h"
 #include "forms/residence/CPiliangRuzhuDlg.h"
@@ -271,6 +272,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QStringList results() const;
 
@@ -364,7 +366,12 @@ void TestPiliangRuzhu::rosterGivesTheRefusalsOfOneByOne() {
     click(*m_form, Id::Import);
     QCOMPARE(boxes(answerer), QStringList());
     QCOMPARE(progressShown(answerer), rows >= 500);
-    QCOMPARE(snapshot(*m_conn), snapshot(reference.connection()));
+    // The same rows as one by one; the trail's rows name another source and time.
+    const auto withoutTrail = [](QStringList rows) {
+        rows.removeIf([](const QString& row) { return row.startsWith(zorv::AuditLog::Table + u": "_s); });
+        return rows;
+    };
+    QCOMPARE(withoutTrail(snapshot(*m_conn)), withoutTrail(snapshot(reference.connection())));
     QStringList imported = expected;
     imported.replaceInStrings(Accepted, QString::fromUtf16(CPiliangRuzhuDlg::CheckedIn));
     QCOMPARE(results(), imported);

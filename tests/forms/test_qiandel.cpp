@@ -1,5 +1,8 @@
 #include "forms/residence/CQianDelDlg.h"
+
+#include "data/Session.h"
 #include "forms/residence/CQianRoomDlg.h"
+#include "register/BatchDelete.h"
 #include "tests/forms/FormKit.h"
 #include "tests/forms/ResidenceSeed.h"
 
@@ -30,6 +33,8 @@ private Q_SLOTS:
     void deletes_data();
     void deletes();
     void keysDoNothing();
+    void noToTheCountLeavesEveryRow();
+    void deleteIsTheAdministrators();
     void keepRecordAcceptedAgainAfterDelete();
 
 private:
@@ -92,9 +97,14 @@ void TestQianDel::deletes() {
     setTexts(*m_form, {{Id::StudentNo, studentNo}, {Id::Name, name}, {Id::Year, year}});
     MessageBoxAnswerer answerer;
     click(*m_form, Id::Delete);
-    QCOMPARE(answerer.texts(), QStringList{message});
-    QCOMPARE(answerer.records().first().icon, icon);
-    QCOMPARE(answerer.records().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    // What would go is counted and asked about first; nothing matching asks nothing.
+    const qsizetype removed = 5 - left.size();
+    QStringList texts{message};
+    if (removed > 0)
+        texts.prepend(zorv::checkout::removalQuestion(removed));
+    QCOMPARE(answerer.texts(), texts);
+    QCOMPARE(answerer.records().last().icon, icon);
+    QCOMPARE(answerer.records().last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QStringList expected = left;
     std::ranges::sort(expected);
     QStringList remaining = names();
@@ -114,6 +124,34 @@ void TestQianDel::keysDoNothing() {
     QCOMPARE(database().count(u"StudentQian"_s), 5);
     click(*m_form, Id::Close);
     QVERIFY(!m_form->isVisible());
+}
+
+void TestQianDel::noToTheCountLeavesEveryRow() {
+    const QStringList before = snapshot(connection());
+    setText(*m_form, Id::Year, u"2004"_s);
+    MessageBoxAnswerer answerer;
+    answerer.expect(QMessageBox::No);
+    click(*m_form, Id::Delete);
+    QCOMPARE(answerer.texts(), QStringList{u"将删除 3 条迁出记录，确定吗？"_s});
+    QCOMPARE(answerer.records().first().buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    QCOMPARE(snapshot(connection()), before);
+}
+
+// A clerk is refused before the count, and nothing is written; an administrator deletes.
+void TestQianDel::deleteIsTheAdministrators() {
+    const QStringList before = snapshot(connection());
+    setText(*m_form, Id::Year, u"2005"_s);
+    MessageBoxAnswerer answerer;
+    const auto loggedOut = qScopeGuard([] { zorv::Session::logOut(); });
+    zorv::Session::logIn({u"clerk"_s, zorv::Accounts::Role::Clerk});
+    click(*m_form, Id::Delete);
+    QCOMPARE(answerer.texts(), QStringList{u"当前用户没有权限执行此操作（需要：管理员）"_s});
+    QCOMPARE(snapshot(connection()), before);
+    zorv::Session::logIn({u"boss"_s, zorv::Accounts::Role::Administrator});
+    click(*m_form, Id::Delete);
+    QCOMPARE(answerer.texts().last(), Done);
+    QCOMPARE(names().size(), 4);
+    QCOMPARE(database().column(u"select 用户 from AuditLog"_s), QStringList{u"boss"_s});
 }
 
 // A kept record blocks a second keep-record check-out until it is deleted here.

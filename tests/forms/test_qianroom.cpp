@@ -190,8 +190,14 @@ void TestQianRoom::keptRecordOnlyOnce() {
     }
     // Without a record it goes through; the kept record stays as it was.
     answerer.clear();
+    answerer.expect(QMessageBox::No); // the count asked first: No changes nothing
     checkOut(u"2004003"_s, u"王五"_s, Id::DeleteRecord);
-    QCOMPARE(answerer.texts(), QStringList{Deleted});
+    QCOMPARE(answerer.texts(), QStringList{u"将删除 1 条迁出记录，确定吗？"_s});
+    QCOMPARE(answerer.records().first().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(snapshot(*m_conn), before);
+    answerer.clear();
+    checkOut(u"2004003"_s, u"王五"_s, Id::DeleteRecord);
+    QCOMPARE(answerer.texts(), (QStringList{u"将删除 1 条迁出记录，确定吗？"_s, Deleted}));
     QCOMPARE(answerer.records().last().icon, QMessageBox::Warning);
     QCOMPARE(database().count(u"StudentQian"_s), 1);
     QCOMPARE(dbRow(*m_conn, u"StudentInfo"_s, {{u"学号"_s, u"2004003"_s}}), zorv::Row());

@@ -44,6 +44,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     QString numRoom(const QString& building, const QString& column) {
         return dbValue(*m_conn, u"NumRoom"_s, roomKey(building, u"108"_s), column);
     }

@@ -46,6 +46,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     // Queries the student number and name and loads the last row listed (boxes answered Yes).
     void load(const QString& studentNo, const QString& name);
     QString item(const zorv::Row& key) { return dbValue(connection(), u"RepairPri"_s, key, u"维修物品"_s); }

@@ -57,6 +57,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     // Queries the building and room and loads the last row listed (boxes answered Yes).
     void load(const QString& building, const QString& room);
     QDate pickedDate() const;

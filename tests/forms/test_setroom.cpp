@@ -34,6 +34,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     // Fills the fields with a valid room of gender 男 (the form starts without one).
     void fillValid();
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     // Types a reading of room 1/108 (or another) and clicks 提交结算.
     void bill(const QString& water, const QString& power, const QDate& date = Day, const QString& room = u"108"_s);
     zorv::Row feeRow(const QDate& date = Day, const QString& room = u"108"_s);

@@ -30,6 +30,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     QStringList registerWith(const Texts& texts, const QDate& date = QDate(2006, 3, 7));
 
     zorv::CWeiJiDlg* m_form = nullptr;

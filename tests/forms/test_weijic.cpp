@@ -51,6 +51,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     // Finds the student's violations and loads the last one listed (boxes answered Yes).
     void load(const QString& studentNo);
     QString processed(const zorv::Row& key) { return dbValue(connection(), u"WeiJi"_s, key, u"是否处理"_s); }

@@ -31,6 +31,7 @@ private Q_SLOTS:
 
 private:
     QList<FailureCase> failureCases() override;
+    bool casesCheckTheFailure() const override { return true; }
     // Sets the texts and the date, registers, and returns the boxes it showed.
     QStringList registerWith(const QString& button, const Texts& texts, const QDate& date = QDate(2005, 7, 3));
 

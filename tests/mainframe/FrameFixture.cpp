@@ -46,5 +46,5 @@ QStringList allFormNames() {
             u"CQianRoomDlg"_s,   u"CSelectPersonDlg"_s, u"CSelectFangDlg"_s, u"CCountPerson"_s,    u"CTiaoFangDlg"_s,
             u"CSetStdDlg"_s,     u"CShuiDlg"_s,         u"CFangZu"_s,        u"CWeixiuDlg"_s,      u"CSelectXiuDlg"_s,
             u"CUserDlg"_s,       u"CPasswordDlg"_s,     u"CCountShui"_s,     u"CSelectSXiu"_s,     u"CWeiJiDlg"_s,
-            u"CWeiJiCDlg"_s,     u"CQianRenDlg"_s,      u"CQianDelDlg"_s,    u"CPiliangRuzhuDlg"_s};
+            u"CWeiJiCDlg"_s,     u"CQianRenDlg"_s,      u"CQianDelDlg"_s,    u"CPiliangRuzhuDlg"_s, u"CAuditDlg"_s};
 }

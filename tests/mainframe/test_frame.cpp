@@ -113,7 +113,7 @@ void TestFrame::barHoldsFoldersItemsAndIcons() {
           {u"批量入住"_s, 3}}},
         {u"信 息 查 询"_s, {{u"人物查询"_s, 6}, {u"房间查询"_s, 7}, {u"迁出查询"_s, 21}}},
         {u"数 据 统 计"_s, {{u"人数统计"_s, 9}, {u"房间统计"_s, 8}}},
-        {u"调 房 记 录"_s, {{u"查看记录"_s, 10}}},
+        {u"调 房 记 录"_s, {{u"查看记录"_s, 10}, {u"操作日志"_s, 10}}},
         {u"费 用 管 理"_s, {{u"设置标准"_s, 16}, {u"水电费"_s, 11}, {u"水电统计"_s, 17}, {u"房租结算"_s, 12}}},
         {u"财 产 管 理"_s, {{u"维修登记"_s, 13}, {u"公有查询"_s, 14}, {u"私有查询"_s, 2}}},
         {u"违 纪 管 理"_s, {{u"违纪登记"_s, 18}, {u"违纪处理"_s, 19}}},
@@ -159,6 +159,7 @@ void TestFrame::formsCreatedInOrder() {
         {u"对迁出人员查询"_s, {860, 620}},
         {u"对迁出人员批量删除"_s, {600, 230}},
         {u"批量入住"_s, {860, 560}},
+        {u"操作日志"_s, {860, 560}},
     };
     const QList<zorv::Form*> forms = f.frame().findChildren<zorv::Form*>(Qt::FindDirectChildrenOnly);
     const QStringList names = allFormNames();
@@ -190,7 +191,7 @@ void TestFrame::menuEntries() {
         {u"调房记录(&T)"_s, {u"查看记录\tCtrl+C(&C)"_s}},
         {u"费用管理(&Y)"_s, {u"水电费\tCtrl+S(&S)"_s, u"房租费\tCtrl+F(&F)"_s}},
         {u"财产管理(&W)"_s, {u"维修登记\tCtrl+W(&W)"_s, u"记录查询\tCtrl+J(&J)"_s}},
-        {u"系统管理(&X)"_s, {u"添加用户\tCtrl+t(&t)"_s}},
+        {u"系统管理(&X)"_s, {u"添加用户\tCtrl+t(&t)"_s, u"操作日志(&L)"_s}},
     };
     const QList<QAction*> popups = f.frame().menuBar()->actions();
     QCOMPARE(popups.size(), expected.size());

@@ -162,7 +162,7 @@ void TestNavigation::folderChangeHidesOtherFolders_data() {
                                      shell;
     QTest::newRow("信息查询") << 2 << QStringList{u"CSelectPersonDlg"_s, u"CSelectFangDlg"_s, u"CQianRenDlg"_s} + shell;
     QTest::newRow("数据统计") << 3 << QStringList{u"CCountPerson"_s} + shell;
-    QTest::newRow("调房记录") << 4 << QStringList{u"CTiaoFangDlg"_s} + shell;
+    QTest::newRow("调房记录") << 4 << QStringList{u"CTiaoFangDlg"_s, u"CAuditDlg"_s} + shell;
     QTest::newRow("费用管理") << 5
                               << QStringList{u"CSetStdDlg"_s, u"CShuiDlg"_s, u"CFangZu"_s, u"CCountShui"_s} + shell;
     QTest::newRow("财产管理") << 6 << QStringList{u"CWeixiuDlg"_s, u"CSelectXiuDlg"_s, u"CSelectSXiu"_s} + shell;

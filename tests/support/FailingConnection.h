@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/AuditLog.h"
 #include "data/Connection.h"
 
 #include <functional>
@@ -44,6 +45,7 @@ public:
     QStringList tableColumns(const QString& table) override { return m_real.tableColumns(table); }
     Engine engine() const override { return m_real.engine(); }
     void setExclusive(bool exclusive) override { m_real.setExclusive(exclusive); }
+    zorv::AuditLog& auditLog() override { return m_real.auditLog(); }
 
 private:
     void countWrite();

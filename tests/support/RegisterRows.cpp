@@ -1,6 +1,7 @@
 #include "tests/support/RegisterRows.h"
 
 #include "data/Accounts.h"
+#include "data/AuditLog.h"
 #include "data/Query.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
@@ -54,6 +55,7 @@ QStringList snapshot(Connection& db) {
     for (const Schema::Table& table : Schema::recordTables())
         tables.append(table.name);
     tables.append(Accounts::Table);
+    tables.append(AuditLog::Table);
     for (const QString& name : std::as_const(tables)) {
         if (db.tableColumns(name).isEmpty()) // a register of an older layout
             continue;

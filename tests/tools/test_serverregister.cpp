@@ -2,6 +2,7 @@
 
 #include "RegisterFixture.h"
 
+#include "data/AuditLog.h"
 #include "data/Accounts.h"
 #include "data/DbError.h"
 #include "data/KeyConfig.h"
@@ -29,6 +30,12 @@ namespace {
 
 // A register on the server (a schema of its own) with a settings file that names it,
 // holding a key for the files written from it, and a folder for those files.
+// The rows of a snapshot without the audit trail's.
+static QStringList withoutTrail(QStringList rows) {
+    rows.removeIf([](const QString& row) { return row.startsWith(zorv::AuditLog::Table + u": "_s); });
+    return rows;
+}
+
 class ServerRegister {
 public:
     explicit ServerRegister(bool withKey = true)
@@ -128,7 +135,8 @@ private Q_SLOTS:
 
         run = runTool(r.args({u"restore"_s, backup, u"--yes"_s}), r.config());
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(test::snapshot(r.db()), original);
+        // The restore's own row in the trail comes on top.
+        QCOMPARE(withoutTrail(test::snapshot(r.db())), withoutTrail(original));
         // The replaced rows are kept in a file like a backup.
         const QStringList kept = r.keptFiles();
         QCOMPARE(kept.size(), 1);
@@ -173,7 +181,7 @@ private Q_SLOTS:
         for (const QString& row : backedUp)
             if (!row.startsWith(Accounts::Table + u':'))
                 expected.append(row);
-        QCOMPARE(test::snapshot(server.connection()), expected);
+        QCOMPARE(withoutTrail(test::snapshot(server.connection())), withoutTrail(expected));
     }
 
     void restoreFailingMidwayLeavesTheRows_data() {
@@ -194,7 +202,8 @@ private Q_SLOTS:
         const QStringList before = test::snapshot(r.db());
         // One delete for each table, then one insert for each row of the backup.
         auto file = RegisterFile::open(backup, {r.settings().key}, RegisterFile::Purpose::Inspect).connection;
-        const int writes = int(Schema::recordTables().size()) + 1 + int(test::snapshot(*file).size());
+        // And the restore's row in the trail.
+        const int writes = int(Schema::recordTables().size()) + 1 + int(test::snapshot(*file).size()) + 1;
         file.reset();
 
         auto server = PgConnection::connect(r.settings().conninfo);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <optional>
@@ -103,7 +104,113 @@ private Q_SLOTS:
     void accountsOfAnOlderLayoutGetWaitsByUpgrade();
     void rentListJoinsALayout2Register();
     void initLeavesARegisterOnTheServer();
+    void trailRecordsTheToolAndExportsIt();
+    void checkNamesTheFirstBadRowOfTheChain_data();
+    void checkNamesTheFirstBadRowOfTheChain();
+    void serverRefusesChangingTheTrail();
 };
+
+// Three accounts added by the tool: three rows in the trail, numbered 1 to 3.
+void addThreeAccounts(const Desk& r) {
+    for (const QString& name : {u"boss"_s, u"li"_s, u"wang"_s})
+        QCOMPARE(runWithInput(r, {u"user"_s, u"add"_s, name}, BossPassword).exitCode, 0);
+}
+
+void TestUserTool::trailRecordsTheToolAndExportsIt() {
+    Desk r;
+    addThreeAccounts(r);
+    const ToolRun viewer = runWithInput(r, {u"user"_s, u"add"_s, u"--role"_s, u"查询员"_s, u"zhao"_s}, BossPassword);
+    QCOMPARE(viewer.out.trimmed(), u"Added viewer zhao"_s);
+    QCOMPARE(A::find(*r.open(), u"zhao"_s)->role, A::Role::Viewer);
+    QCOMPARE(runWithInput(r, {u"user"_s, u"add"_s, u"--role"_s, u"校长"_s, u"x"_s}, BossPassword).exitCode, 2);
+    // A refused change leaves no row.
+    QCOMPARE(runWithInput(r, {u"user"_s, u"delete"_s, u"nobody"_s}, {}).exitCode, 1);
+    QCOMPARE(runWithInput(r, {u"user"_s, u"delete"_s, u"li"_s}, {}).exitCode, 0);
+
+    const ToolRun all = runWithInput(r, {u"audit"_s}, {});
+    QCOMPARE(all.exitCode, 0);
+    const QStringList lines = all.out.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 6); // the header, four additions and the deletion, newest first
+    QCOMPARE(lines[0].section(u',', 0, 5), u"序号,时间,用户,机器,来源,操作"_s);
+    QVERIFY2(lines[1].contains(u",zorv-db,user delete,Accounts,li,"_s), qPrintable(lines[1]));
+    QVERIFY2(lines[2].contains(u",zorv-db,user add,Accounts,zhao,"_s), qPrintable(lines[2]));
+    QVERIFY(lines[2].contains(u"查询员"_s));
+    QVERIFY2(!all.out.contains(A::HashColumn) && !all.out.contains(u"argon2"_s), "a password's hash in the trail");
+
+    const ToolRun none = runWithInput(r, {u"audit"_s, u"--user"_s, u"boss"_s}, {});
+    QCOMPARE(none.out.trimmed().split(u'\n').size(), 1); // the tool acts as nobody's account
+    const ToolRun today = runWithInput(r, {u"audit"_s, u"--from"_s, QDate::currentDate().toString(Qt::ISODate)}, {});
+    QCOMPARE(today.out.trimmed().split(u'\n').size(), 6);
+    const ToolRun tomorrow =
+        runWithInput(r, {u"audit"_s, u"--from"_s, QDate::currentDate().addDays(1).toString(Qt::ISODate)}, {});
+    QCOMPARE(tomorrow.out.trimmed().split(u'\n').size(), 1);
+    QCOMPARE(runWithInput(r, {u"audit"_s, u"--from"_s, u"yesterday"_s}, {}).exitCode, 2);
+    if (!TestDatabase::onServer()) {
+        const ToolRun check = runWithInput(r, {u"check"_s}, {});
+        QCOMPARE(check.exitCode, 0);
+    }
+}
+
+void TestUserTool::checkNamesTheFirstBadRowOfTheChain_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("changed") << u"UPDATE AuditLog SET 行键='li2' WHERE 序号=2"_s << u"row 2 was changed"_s;
+    QTest::newRow("removed") << u"DELETE FROM AuditLog WHERE 序号=2"_s << u"row 2 was removed"_s;
+    QTest::newRow("appended") << u"INSERT INTO AuditLog (序号, 时间, 校验) VALUES (4, '2030-01-01', 'ab')"_s
+                              << u"row 4 was changed or inserted out of place"_s;
+    QTest::newRow("between") << u"INSERT INTO AuditLog (序号, 时间, 校验) VALUES (2.5, '2030-01-01', 'ab')"_s
+                             << u"row 2.5 was inserted out of place"_s;
+    QTest::newRow("renumbered") << u"UPDATE AuditLog SET 序号=5 WHERE 序号=3"_s << u"row 3 was removed"_s;
+}
+
+void TestUserTool::checkNamesTheFirstBadRowOfTheChain() {
+    if (TestDatabase::onServer())
+        QSKIP("the server keeps its trail by a trigger, not a chain");
+    const QString shell = QStandardPaths::findExecutable(u"sqlcipher"_s);
+    if (shell.isEmpty())
+        QSKIP("no sqlcipher shell");
+    QFETCH(QString, sql);
+    QFETCH(QString, named);
+    Desk r;
+    addThreeAccounts(r);
+    QCOMPARE(runWithInput(r, {u"check"_s}, {}).exitCode, 0);
+
+    const QString key = zorv::DatabaseSettings::resolve({u"zorv"_s}, [&] {
+                            QProcessEnvironment env;
+                            env.insert(u"ZORV_CONFIG"_s, r.configPath());
+                            return env;
+                        }()).key;
+    QProcess process;
+    process.start(shell, {r.path()});
+    process.write(u"PRAGMA key = \"%1\";\n%2;\n"_s.arg(key, sql).toUtf8());
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+
+    const ToolRun check = runWithInput(r, {u"check"_s}, {});
+    QCOMPARE(check.exitCode, 1);
+    QVERIFY2(check.out.contains(u"audit trail: "_s + named), qPrintable(check.out));
+}
+
+void TestUserTool::serverRefusesChangingTheTrail() {
+    if (!TestDatabase::onServer())
+        QSKIP("the file keeps its trail by a chain, which check verifies");
+    Desk r;
+    addThreeAccounts(r);
+    const auto db = r.open();
+    for (const QString& sql : {u"UPDATE AuditLog SET 行键='x'"_s, u"DELETE FROM AuditLog"_s, u"TRUNCATE AuditLog"_s}) {
+        bool refused = false;
+        try {
+            zorv::Transaction tx(*db);
+            db->execute({sql, {}});
+            tx.commit();
+        } catch (const zorv::DbError& error) {
+            refused = error.message().contains(u"append-only"_s);
+        }
+        QVERIFY2(refused, qPrintable(sql));
+    }
+    QCOMPARE(zorv::Recordset(*db, zorv::Query::select(u"select count(*) from AuditLog"_s)).value(0).toInteger(), 3);
+}
 
 void TestUserTool::managesAccounts() {
     Desk r;
@@ -261,7 +368,10 @@ void TestUserTool::rentListJoinsALayout2Register() {
     const auto db = r.open();
     QCOMPARE(db->schemaVersion(), zorv::Schema::version());
     QVERIFY(zorv::Schema::missing(*db).isEmpty());
-    QCOMPARE(zorv::test::snapshot(*db), before);
+    // The register's rows as they were, and the upgrade's own rows in the trail.
+    QStringList after = zorv::test::snapshot(*db);
+    QVERIFY(after.removeIf([](const QString& row) { return row.startsWith(u"AuditLog: "_s); }) > 0);
+    QCOMPARE(after, before);
     // Settling works on it, and a second settlement of the year is kept out by its index too.
     {
         zorv::Transaction tx(*db);
