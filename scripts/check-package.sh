@@ -71,8 +71,10 @@ run zorv-db check
 [ "$(stat -c %a "$home/.local/share/zorv/JsbDb.db")" = 600 ] || fail "the register is not owner-only"
 
 echo "== zorv under Xvfb"
-# A display of its own: the server picks a free number and writes it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A display of its own: the server picks a free number and writes it. -noreset: the
+# server must not start over when the first program ends and no client is left, or the
+# second start finds no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 50); do
     [ -s "$work/display" ] && break
@@ -89,6 +91,10 @@ done
 window_of() {
     local title=$1 home=$2
     mkdir -p "$home"
+    for _ in $(seq 50); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        sleep 0.1
+    done
     # exec: the process started is the program itself, which the kill below ends.
     (cd "$home" && exec "${user_env[@]}" HOME="$home" QT_QPA_PLATFORM=xcb zorv >"$work/zorv.log" 2>&1) &
     zorv_pid=$!
