@@ -87,6 +87,7 @@ zorv::ResultList& shownList(std::span<const zorv::ListColumn> columns) {
 
 // Walks a statement raw: stepping only, or stepping and making every cell's text.
 void rawWalk(benchmark::State& state, const char* sql, bool texts) {
+    raw(); // opened before the clock runs, as the program's connection is
     qint64 rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -169,6 +170,7 @@ void countQuery(benchmark::State& state, const zorv::Query& query) {
 
 // `counted` is the column that counts rows, which must not be 0.
 void rawCount(benchmark::State& state, const char* sql, const char* bound, int countColumn = 0) {
+    raw(); // opened before the clock runs, as the program's connection is
     qint64 counted = 0;
     for (auto _ : state) {
         raw().beginRead();

@@ -124,6 +124,7 @@ void BM_RegisterRepair(benchmark::State& state) {
 BENCHMARK(BM_RegisterRepair)->Unit(benchmark::kMicrosecond);
 
 void BM_RegisterRepairRaw(benchmark::State& state) {
+    raw(); // opened before the clock runs, as the program's connection is
     static int n = 0;
     for (auto _ : state) {
         const zorv::Row repair = newRepair(1'000'000 + n++);
@@ -217,6 +218,7 @@ void BM_QueryRaw(benchmark::State& state) {
         conditions.append(c + u"=?"_s);
     const QByteArray sql =
         (u"select * from "_s + QString::fromUtf8(lookup.table) + u" where "_s + conditions.join(u" AND "_s)).toUtf8();
+    raw(); // opened before the clock runs, as the program's connection is
     int i = 0;
     int rows = 0;
     for (auto _ : state) {
